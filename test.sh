@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+./scripts/build.sh build Release
+jobs=$(nproc)
+(cd build && ctest --output-on-failure -j "$jobs")
+
+# The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of their own.
+if [ "${KARVEL_SKIP_SANITIZERS:-0}" != 1 ]; then
+  ./scripts/build.sh build-asan Debug -DKARVEL_SANITIZE=ON -DKARVEL_BUILD_ASSETS=OFF
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+     ctest --output-on-failure -j "$jobs" -LE needs-assets)
+fi
