@@ -1,0 +1,51 @@
+#include "definitions/TBitmapResource.h"
+
+#include <cmath>
+
+#include "platform/GameError.h"
+
+namespace karvel {
+
+namespace {
+const QImage& NullImage() {
+    static const QImage image;
+    return image;
+}
+}  // namespace
+
+TBitmapResource::TBitmapResource(const QString& name, int frameWidth, int frameHeight, const QString& folder,
+                                 TColour maskColour)
+    : name_(name), frameWidth_(frameWidth), frameHeight_(frameHeight), maskColour_(maskColour) {
+    const QString path = SkinBitmapFileName(folder, name);
+    QImage sheet(path);
+    if (sheet.isNull() || frameWidth <= 0 || frameHeight <= 0) throw EFOpenError(path);
+
+    sheet = sheet.convertToFormat(QImage::Format_ARGB32);
+    if (maskColour != 0) {
+        const QRgb key = ColourToQColor(maskColour).rgb() & 0xFFFFFF;
+        for (int y = 0; y < sheet.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(sheet.scanLine(y));
+            for (int x = 0; x < sheet.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
+        }
+    }
+    rows_ = static_cast<int>(std::lround(double(sheet.height()) / frameHeight));
+    columns_ = static_cast<int>(std::lround(double(sheet.width()) / frameWidth));
+    frames_.reserve(static_cast<size_t>(rows_) * columns_);
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < columns_; ++c)
+            frames_.push_back(sheet.copy(c * frameWidth, r * frameHeight, frameWidth, frameHeight)
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+const QImage& TBitmapResource::Frame(int index) const {
+    if (index < 0 || index >= Count()) return NullImage();
+    return frames_[static_cast<size_t>(index)];
+}
+
+void TBitmapResource::Draw(QPainter& painter, int x, int y, int index) const {
+    if (index < 0 || index >= Count()) return;
+    painter.drawImage(x, y, frames_[static_cast<size_t>(index)]);
+}
+
+}  // namespace karvel

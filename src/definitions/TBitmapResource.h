@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <vector>
+
+#include "definitions/ValueConversions.h"
+
+namespace karvel {
+
+// A ".bmp" sheet cut into equal frames, left to right, then top to bottom. Pixels of the mask
+// colour become transparent once, at load; a mask colour of 0 draws every pixel.
+class TBitmapResource {
+public:
+    // Loads folder + name + ".bmp"; raises EFOpenError when it cannot be loaded or the frame size
+    // is not positive.
+    TBitmapResource(const QString& name, int frameWidth, int frameHeight, const QString& folder, TColour maskColour);
+
+    const QString& Name() const { return name_; }
+    int Count() const { return static_cast<int>(frames_.size()); }
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+    int FrameWidth() const { return frameWidth_; }
+    int FrameHeight() const { return frameHeight_; }
+    TColour MaskColour() const { return maskColour_; }
+
+    // Null image for a frame number outside the sheet.
+    const QImage& Frame(int index) const;
+    // Draws frame `index` with its top-left corner at (x, y); nothing for a frame outside the sheet.
+    void Draw(QPainter& painter, int x, int y, int index) const;
+
+private:
+    QString name_;
+    int frameWidth_, frameHeight_;
+    TColour maskColour_;
+    int columns_ = 0, rows_ = 0;
+    std::vector<QImage> frames_;
+};
+
+}  // namespace karvel
