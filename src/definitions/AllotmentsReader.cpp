@@ -23,8 +23,8 @@ bool ReadAllotments(const QString& path, TAllotmentTable& allotments) {
     QString name, value;
     int index = -1;
     for (const QString& line : lines) {
-        if (!ParseConfigLine(line, name, value, index) || index < 0) continue;
-        if (index >= kMaxAllotments) throw EListError(index);
+        if (!ParseConfigLine(line, name, value, index) || index == -1) continue;
+        if (index < 0 || index >= kMaxAllotments) throw EListError(index);
         auto& slot = allotments[index];
         if (!slot) slot = std::make_unique<A>();
         if (name == QLatin1String("objectname")) {

@@ -41,8 +41,8 @@ void ReadCellKey(const QString& name, const QString& value, int index, TPoleConf
                                             "crtype", "crheight",  "crtraficability", "crdefaultstate"};
     bool known = false;
     for (const char* k : kCellKeys) known = known || name == QLatin1String(k);
-    if (!known || index < 0) return;
-    if (index >= TPoleConfigurationParameters::kMaxCells) throw EListError(index);
+    if (!known || index == -1) return;  // a cell key without a number
+    if (index < 0 || index >= TPoleConfigurationParameters::kMaxCells) throw EListError(index);
 
     auto& record = p.cells[index];
     if (name == QLatin1String("ctype")) {

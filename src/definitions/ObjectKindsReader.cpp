@@ -53,8 +53,9 @@ bool ReadObjectKinds(const QString& path, TObjectKindTable& kinds) {
     QString name, value;
     int index = -1;
     for (const QString& line : lines) {
-        if (!ParseConfigLine(line, name, value, index) || index < 0) continue;
-        if (index >= kMaxObjectKinds) throw EListError(index);
+        // -1 is a line without a number; other numbers must fit the table.
+        if (!ParseConfigLine(line, name, value, index) || index == -1) continue;
+        if (index < 0 || index >= kMaxObjectKinds) throw EListError(index);
         if (!kinds[index]) kinds[index] = std::make_unique<TObjectConfigurationParameters>();
         StoreKindKey(name, value, *kinds[index]);
     }

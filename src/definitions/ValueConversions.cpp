@@ -96,7 +96,7 @@ TColour StrToColour(const QString& text) {
 
 double StrToFloatAny(const QString& text) {
     QString normal = text;
-    const QString separator = QLocale::system().decimalPoint();
+    const QString separator = QLocale().decimalPoint();
     if (separator != QLatin1String(".")) normal.replace(separator, QLatin1String("."));
     bool ok = false;
     const double value = QLocale::c().toDouble(normal, &ok);
