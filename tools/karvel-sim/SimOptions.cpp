@@ -1,0 +1,98 @@
+#include "SimOptions.h"
+
+#include <limits>
+
+namespace karvel {
+
+namespace {
+
+bool ToInt(const QString& text, long long low, long long high, long long& out) {
+    bool ok = false;
+    const long long value = text.toLongLong(&ok, 10);
+    if (!ok || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+QString SimUsage() {
+    return QStringLiteral(
+        "usage: karvel-sim --skin DIR [--gametype Standard|Classic] --games N --seed S\n"
+        "                  --left-level L --right-level R [--no-draw] [--json]\n"
+        "  DIR    an unpacked skin folder\n"
+        "  N      number of games, 1 or more\n"
+        "  S      random seed, 0 to 4294967295\n"
+        "  L, R   computer levels, 1 to 7\n");
+}
+
+bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString& error) {
+    bool haveSkin = false, haveGames = false, haveSeed = false, haveLeft = false, haveRight = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg == QLatin1String("--no-draw")) {
+            options.draw = false;
+            continue;
+        }
+        if (arg == QLatin1String("--json")) {
+            options.json = true;
+            continue;
+        }
+        const bool takesValue = arg == QLatin1String("--skin") || arg == QLatin1String("--gametype") ||
+                                arg == QLatin1String("--games") || arg == QLatin1String("--seed") ||
+                                arg == QLatin1String("--left-level") || arg == QLatin1String("--right-level");
+        if (!takesValue) {
+            error = QStringLiteral("unknown argument: %1").arg(arg);
+            return false;
+        }
+        if (i + 1 >= arguments.size()) {
+            error = QStringLiteral("%1 needs a value").arg(arg);
+            return false;
+        }
+        const QString value = arguments[++i];
+        long long number = 0;
+        if (arg == QLatin1String("--skin")) {
+            options.skinDir = value;
+            haveSkin = !value.isEmpty();
+        } else if (arg == QLatin1String("--gametype")) {
+            if (value != QLatin1String("Standard") && value != QLatin1String("Classic")) {
+                error = QStringLiteral("--gametype must be Standard or Classic");
+                return false;
+            }
+            options.gameType = value;
+        } else if (arg == QLatin1String("--games")) {
+            if (!ToInt(value, 1, std::numeric_limits<int>::max(), number)) {
+                error = QStringLiteral("--games must be a whole number of at least 1");
+                return false;
+            }
+            options.games = static_cast<int>(number);
+            haveGames = true;
+        } else if (arg == QLatin1String("--seed")) {
+            if (!ToInt(value, 0, std::numeric_limits<std::uint32_t>::max(), number)) {
+                error = QStringLiteral("--seed must be a whole number from 0 to 4294967295");
+                return false;
+            }
+            options.seed = static_cast<std::uint32_t>(number);
+            haveSeed = true;
+        } else {
+            if (!ToInt(value, 1, 7, number)) {
+                error = QStringLiteral("%1 must be a level from 1 to 7").arg(arg);
+                return false;
+            }
+            if (arg == QLatin1String("--left-level")) {
+                options.leftLevel = static_cast<int>(number);
+                haveLeft = true;
+            } else {
+                options.rightLevel = static_cast<int>(number);
+                haveRight = true;
+            }
+        }
+    }
+    if (!haveSkin || !haveGames || !haveSeed || !haveLeft || !haveRight) {
+        error = QStringLiteral("--skin, --games, --seed, --left-level and --right-level are required");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace karvel

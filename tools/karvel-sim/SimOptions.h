@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace karvel {
+
+// The command line of karvel-sim.
+struct SimOptions {
+    QString skinDir;
+    QString gameType = QStringLiteral("Standard");
+    int games = 0;
+    std::uint32_t seed = 0;
+    int leftLevel = 1;
+    int rightLevel = 1;
+    bool draw = true;
+    bool json = false;
+};
+
+// Reads the arguments (without the program name). False with a message in error when they are
+// not usable.
+bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString& error);
+QString SimUsage();
+
+}  // namespace karvel
