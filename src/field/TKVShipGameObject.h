@@ -48,6 +48,7 @@ private:
     TShipSpriteConfigurationParameters sprite_;
     // Scratch rows, so a shot allocates nothing.
     TFrameRows scratchRows_{};
+    std::array<int, kMaxObjectParts> scratchStill_{};
 };
 
 }  // namespace karvel

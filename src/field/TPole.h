@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -144,7 +145,7 @@ private:
     int originX_ = 0;
     int originY_ = 0;
     std::array<TFieldOwner*, 2> players_{};
-    std::vector<TPoleCell> cellStore_;
+    std::deque<TPoleCell> cellStore_;  // cells never move once made
     std::array<TPoleCell*, kMaxFieldSide * kMaxFieldSide> cells_{};
     std::unique_ptr<TPoleConfigurationParameters> configuration_;
     std::vector<std::unique_ptr<TBitmapResource>> objectBitmaps_;  // slot = line of the list

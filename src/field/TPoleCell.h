@@ -17,6 +17,9 @@ class TPoleCell {
 public:
     TPoleCell(int row, int column, TPole* field, TFieldOwner* owner, std::uint8_t cellType,
               const TBitmapResource* frames, int reliefFrame);
+    // The relief points back at its cell: cells never move.
+    TPoleCell(const TPoleCell&) = delete;
+    TPoleCell& operator=(const TPoleCell&) = delete;
 
     void Draw(int mode, const TBitmapResource* frames, int frame);
     void AttachObject(TKVShipGameObject* object, int part);

@@ -1,0 +1,107 @@
+#include "field/TKVPole.h"
+
+#include <cmath>
+
+#include "field/TFieldHost.h"
+#include "field/TFieldOwner.h"
+#include "field/TKVShipGameObject.h"
+
+namespace karvel {
+
+TKVPole::TKVPole(TFieldHost& host, TScheduler& scheduler, const QString& skinFolder)
+    : TPole(host, scheduler, skinFolder) {}
+
+TKVPole::~TKVPole() = default;
+
+void TKVPole::Setup(const QString& fieldFile, TFieldOwner* human, const QImage& background,
+                    const QString& bitmapsFile, const QString& kindsFile, const QString& allotmentsFile,
+                    int originX, int originY, TFieldOwner* opponent) {
+    SetPlayers(human, opponent);
+    BuildField(fieldFile, background, bitmapsFile, kindsFile, allotmentsFile, originX, originY);
+}
+
+bool TKVPole::CanPreviewAt(int row, int column) {
+    if (!activeHuman_ || !selected_ || activeHuman_->GetStage() != psSetShips) return false;
+    const TPoleCell* cell = Cell(row, column);
+    return cell && cell->Owner() == activeHuman_;
+}
+
+TShotResult TKVPole::ShootAt(const TFieldOwner* /*player*/, int row, int column, bool ownShipsOnly) {
+    const TPoleCell* cell = Cell(row, column);
+    TKVShipGameObject* object = cell ? cell->Object() : nullptr;
+    if (!object) return srMiss;
+    if (ownShipsOnly && object->GetObjectType() != otShip) return srMiss;
+    return object->Hit(cell->ObjectPart());
+}
+
+void TKVPole::TargetCells(const TFieldOwner* player, QStringList& list) const {
+    list.clear();
+    for (int row = 0; row < Height(); ++row) {
+        for (int column = 0; column < Width(); ++column) {
+            const TPoleCell* cell = Cell(row, column);
+            if (cell && cell->Owner() && cell->Owner() != player) list.append(CellText(row, column));
+        }
+    }
+}
+
+void TKVPole::BeginPlacing(TFieldOwner* player) {
+    activeHuman_ = player;
+    SetCursors(crPlacing, crBlocked);
+    Host().EnterPlacement();
+}
+
+void TKVPole::EndPlacing() {
+    selected_ = nullptr;
+    SetCursors(crBlocked, crBlocked);
+    Host().LeavePlacement();
+}
+
+void TKVPole::BeginAttack() { SetCursors(crBlocked, crAttack); }
+
+void TKVPole::BeginWaiting() { SetCursors(crBlocked, crBlocked); }
+
+void TKVPole::BeginKillOwnShip() {
+    SetCursors(crDestroyOwnShip, crBlocked);
+    Host().ShowInfo(ikMine, QStringLiteral("You are exploded on mine. Select your ship to destroy."));
+}
+
+void TKVPole::GameOver(TFieldOwner* /*player*/, bool won) {
+    // No text of our own: the dialog shows the kind's text and plays its cue.
+    Host().ShowInfo(won ? ikWin : ikLose, QString());
+}
+
+QString TKVPole::StageText(int stage) {
+    switch (stage) {
+    case psSetShips: return QStringLiteral("Set ships");
+    case psWaitForEnemy: return QStringLiteral("Wait for enemy...");
+    case psAttack: return QStringLiteral("Attack");
+    case psKillOwnShip: return QStringLiteral("Kill own ship");
+    default: return QStringLiteral("Game over");
+    }
+}
+
+QString TKVPole::ElapsedText(double elapsedTime) {
+    constexpr long long kDay = 86400000;
+    // A clock that ran past midnight shows the time of day it reached, as the clock would.
+    long long ms = std::isfinite(elapsedTime) ? std::llround(elapsedTime * kDay) % kDay : 0;
+    if (ms < 0) ms += kDay;
+    const long long seconds = ms / 1000;
+    QString text = QString::number(seconds / 3600) + QLatin1Char(':') +
+                   QStringLiteral("%1").arg(seconds / 60 % 60, 2, 10, QLatin1Char('0')) + QLatin1Char(':') +
+                   QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (text.size() < 8) text.prepend(QLatin1Char('0'));
+    return text;
+}
+
+void TKVPole::ShowPlayerStatus(const TFieldOwner* player, const QString& name, int level,
+                               double elapsedTime, const QString& scoreText, int percent,
+                               int shipsAfloat, int stage) {
+    const QString stageText = StageText(stage);
+    const QString timeText = ElapsedText(elapsedTime);
+    if (player && player == Player(0))
+        Host().ShowLeftPlayer(name, stageText, percent, timeText, scoreText, QString::number(shipsAfloat));
+    else
+        Host().ShowRightPlayer(name, QString::number(level), percent, QString::number(shipsAfloat));
+}
+
+}  // namespace karvel
