@@ -1,0 +1,253 @@
+#include "platform/TRarArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/ArchiveMemberPath.h"
+
+// The vendor's header expects the Windows type names; on Unix its own definitions of them hang on
+// _UNIX, which we do not set, so that its macros stay out of everything else.
+using UINT = unsigned int;
+using LONG = long;
+using LPARAM = long;
+using HANDLE = void*;
+#define CALLBACK
+#define PASCAL
+#include <unrar/dll.hpp>
+#undef CALLBACK
+#undef PASCAL
+
+namespace karvel {
+
+namespace {
+
+struct ArchiveCloser {
+    void operator()(void* handle) const { RARCloseArchive(handle); }
+};
+using ArchiveHandle = std::unique_ptr<void, ArchiveCloser>;
+
+struct Failure {
+    TRarResult result;
+    QString text;
+};
+
+Failure FromLibrary(int code, bool opening) {
+    switch (code) {
+    case ERAR_NO_MEMORY: return {TRarResult::Failed, QStringLiteral("out of memory")};
+    case ERAR_BAD_DATA: return {TRarResult::Damaged, QStringLiteral("damaged data or a wrong password")};
+    case ERAR_BAD_ARCHIVE:
+        return opening ? Failure{TRarResult::NotAnArchive, QStringLiteral("not a RAR archive")}
+                       : Failure{TRarResult::Damaged, QStringLiteral("damaged archive")};
+    case ERAR_UNKNOWN_FORMAT: return {TRarResult::NotAnArchive, QStringLiteral("unknown archive format")};
+    case ERAR_EOPEN: return {TRarResult::CannotOpen, QStringLiteral("cannot open the archive")};
+    case ERAR_ECREATE: return {TRarResult::CannotCreate, QStringLiteral("cannot create the output file")};
+    case ERAR_ECLOSE: return {TRarResult::CannotCreate, QStringLiteral("cannot close the output file")};
+    case ERAR_EREAD: return {TRarResult::Damaged, QStringLiteral("read error in the archive")};
+    case ERAR_EWRITE: return {TRarResult::CannotCreate, QStringLiteral("cannot write the output file")};
+    case ERAR_MISSING_PASSWORD: return {TRarResult::MissingPassword, QStringLiteral("a password is needed")};
+    case ERAR_BAD_PASSWORD: return {TRarResult::WrongPassword, QStringLiteral("wrong password")};
+    default: return {TRarResult::Failed, QStringLiteral("unpacking error %1").arg(code)};
+    }
+}
+
+bool IsAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+}  // namespace
+
+// One run of TRarArchive::Extract; the library's callback reaches it through its user data.
+class TRarExtraction {
+public:
+    explicit TRarExtraction(TRarArchive& archive) : a_(archive) {}
+
+    bool Run();
+    static int OnLibraryMessage(UINT msg, LPARAM userData, LPARAM p1, LPARAM p2);
+
+private:
+    void Fail(TRarResult result, const QString& text);
+    QString PasswordFor(const QString& member);
+    bool Walk(void* handle);
+    bool Selected(const QString& name);
+    void CheckFound(const QStringList& names);
+
+    TRarArchive& a_;
+    QString target_;
+    QString member_;      // the member being processed; empty while reading headers
+    bool asked_ = false;  // whether the password request already answered for member_
+    QString password_;
+    QStringList seen_;
+};
+
+bool TRarArchive::Extract() {
+    result_ = TRarResult::Ok;
+    message_.clear();
+    extracted_.clear();
+    return TRarExtraction(*this).Run();
+}
+
+void TRarExtraction::Fail(TRarResult result, const QString& text) {
+    if (a_.result_ != TRarResult::Ok) return;  // the first problem decides
+    a_.result_ = result;
+    a_.message_ = text;
+}
+
+QString TRarExtraction::PasswordFor(const QString& member) {
+    if (!asked_ || member != member_) {
+        member_ = member;
+        asked_ = true;
+        password_ = a_.onReqPassword_ ? a_.onReqPassword_(member) : QString();
+    }
+    return password_;
+}
+
+int TRarExtraction::OnLibraryMessage(UINT msg, LPARAM userData, LPARAM p1, LPARAM p2) {
+    auto* self = reinterpret_cast<TRarExtraction*>(userData);
+    switch (msg) {
+    case UCM_NEEDPASSWORDW: {
+        const std::wstring password = self->PasswordFor(self->member_).toStdWString();
+        auto* buffer = reinterpret_cast<wchar_t*>(p1);
+        if (password.empty() || p2 <= 0 || static_cast<size_t>(p2) <= password.size()) return -1;
+        password.copy(buffer, password.size());
+        buffer[password.size()] = L'\0';
+        return 1;
+    }
+    case UCM_NEEDPASSWORD: {
+        const QByteArray password = self->PasswordFor(self->member_).toUtf8();
+        auto* buffer = reinterpret_cast<char*>(p1);
+        if (password.isEmpty() || p2 <= 0 || p2 <= password.size()) return -1;
+        std::copy(password.begin(), password.end(), buffer);
+        buffer[password.size()] = '\0';
+        return 1;
+    }
+    case UCM_CHANGEVOLUME:
+    case UCM_CHANGEVOLUMEW:
+        return -1;  // packages are never split into volumes
+    default:
+        return 1;
+    }
+}
+
+bool TRarExtraction::Run() {
+    if (a_.targetDir_.isEmpty()) {
+        Fail(TRarResult::CannotCreate, QStringLiteral("no target folder"));
+        return false;
+    }
+    if (!QFileInfo(a_.archiveName_).isFile()) {
+        Fail(TRarResult::CannotOpen, QStringLiteral("%1: cannot open the archive").arg(a_.archiveName_));
+        return false;
+    }
+    if (!QDir().mkpath(a_.targetDir_)) {
+        Fail(TRarResult::CannotCreate, QStringLiteral("cannot create the folder %1").arg(a_.targetDir_));
+        return false;
+    }
+    target_ = QFileInfo(a_.targetDir_).canonicalFilePath();
+
+    QByteArray name = QFile::encodeName(a_.archiveName_);
+    std::wstring wideName = a_.archiveName_.toStdWString();
+    RAROpenArchiveDataEx open{};
+    open.ArcName = name.data();
+    open.ArcNameW = wideName.data();
+    open.OpenMode = RAR_OM_EXTRACT;
+    open.Callback = &TRarExtraction::OnLibraryMessage;
+    open.UserData = reinterpret_cast<LPARAM>(this);
+    ArchiveHandle handle(RAROpenArchiveEx(&open));
+    if (!handle) {
+        const Failure failure = FromLibrary(static_cast<int>(open.OpenResult), true);
+        Fail(failure.result, QStringLiteral("%1: %2").arg(a_.archiveName_, failure.text));
+        return false;
+    }
+    const bool walked = Walk(handle.get());
+    handle.reset();  // closed before anything else, also after an error
+    if (walked) {
+        CheckFound(a_.filesToExtract_);
+        CheckFound(a_.requiredMembers_);
+    }
+    return a_.result_ == TRarResult::Ok;
+}
+
+bool TRarExtraction::Walk(void* handle) {
+    auto header = std::make_unique<RARHeaderDataEx>();
+    for (;;) {
+        *header = RARHeaderDataEx{};
+        member_.clear();
+        asked_ = false;
+        const int read = RARReadHeaderEx(handle, header.get());
+        if (read == ERAR_END_ARCHIVE) return true;
+        if (read != ERAR_SUCCESS) {
+            const Failure failure = FromLibrary(read, false);
+            Fail(failure.result, QStringLiteral("%1: %2 (reading the member headers)").arg(a_.archiveName_, failure.text));
+            return false;
+        }
+        header->FileNameW[std::size(header->FileNameW) - 1] = L'\0';
+        header->FileName[sizeof header->FileName - 1] = '\0';
+        QString stored = QString::fromWCharArray(header->FileNameW);
+        if (stored.isEmpty()) stored = QString::fromUtf8(header->FileName);
+        member_ = stored;
+        seen_ << stored;
+
+        int operation = RAR_SKIP;
+        QString dest;
+        const bool isDir = (header->Flags & RHDF_DIRECTORY) != 0;
+        if (Selected(stored)) {
+            dest = ArchiveMemberPath::Resolve(target_, stored);
+            if (dest.isEmpty()) {
+                Fail(TRarResult::UnsafeName, QStringLiteral("%1: refused the member %2, whose name leads outside the target folder")
+                                                 .arg(a_.archiveName_, stored));
+            } else if (header->RedirType != 0) {
+                Fail(TRarResult::UnsafeName, QStringLiteral("%1: refused the member %2, which is a link").arg(a_.archiveName_, stored));
+            } else if (isDir) {
+                if (!QDir().mkpath(dest) || !ArchiveMemberPath::IsInside(target_, dest))
+                    Fail(TRarResult::CannotCreate, QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, dest));
+                else
+                    a_.extracted_ << stored;
+            } else {
+                const QString parent = QFileInfo(dest).absolutePath();
+                if (!QDir().mkpath(parent) || !ArchiveMemberPath::IsInside(target_, parent)) {
+                    Fail(TRarResult::CannotCreate, QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, parent));
+                } else {
+                    // A link left where the member goes would carry the write elsewhere.
+                    if (QFileInfo(dest).isSymLink()) QFile::remove(dest);
+                    operation = RAR_EXTRACT;
+                }
+            }
+        }
+
+        if (operation == RAR_EXTRACT && (header->Flags & RHDF_ENCRYPTED)) {
+            // RARSetPassword decodes its bytes through the process locale, so only ASCII passes
+            // safely; any other password is cleared here and handed over by OnLibraryMessage,
+            // which the library asks next, as wide characters.
+            const QString password = PasswordFor(stored);
+            QByteArray ascii = IsAscii(password) ? password.toLatin1() : QByteArray();
+            RARSetPassword(handle, ascii.data());
+        }
+        std::wstring wideDest = dest.toStdWString();
+        const int processed =
+            RARProcessFileW(handle, operation, nullptr, operation == RAR_EXTRACT ? wideDest.data() : nullptr);
+        if (processed != ERAR_SUCCESS) {
+            const Failure failure = FromLibrary(processed, false);
+            Fail(failure.result, QStringLiteral("%1: %2 (member %3)").arg(a_.archiveName_, failure.text, stored));
+            return false;
+        }
+        if (operation == RAR_EXTRACT) a_.extracted_ << stored;
+    }
+}
+
+bool TRarExtraction::Selected(const QString& name) {
+    if (a_.filesToExtract_.isEmpty()) return true;
+    return a_.filesToExtract_.contains(name, Qt::CaseInsensitive);
+}
+
+void TRarExtraction::CheckFound(const QStringList& names) {
+    for (const QString& name : names) {
+        if (!seen_.contains(name, Qt::CaseInsensitive)) {
+            Fail(TRarResult::MissingMembers, QStringLiteral("%1: the member %2 is missing").arg(a_.archiveName_, name));
+        }
+    }
+}
+
+}  // namespace karvel

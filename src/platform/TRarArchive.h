@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace karvel {
+
+// The overall outcome of one extraction; the first problem found decides it.
+enum class TRarResult {
+    Ok,
+    CannotOpen,       // the archive file is missing or unreadable
+    NotAnArchive,     // not a RAR archive, or its main header is broken
+    Damaged,          // bad data or a broken header inside, or an unexpected end
+    MissingPassword,  // encrypted, and the password request gave none
+    WrongPassword,
+    CannotCreate,     // an output file or folder could not be written
+    UnsafeName,       // a member with an absolute name, ".." steps or a link: refused, not written
+    MissingMembers,   // a selected or required member is not in the archive
+    Failed,           // anything else the library reports
+};
+
+// The game's RAR component (Part 5.1's TRAR) over the vendor's libunrar: opens an archive, walks its
+// members and unpacks the selected ones into the target folder, each under its stored name. Members
+// are matched by their stored names ignoring case. Every encrypted member that is unpacked first
+// asks the password request for the password. Nothing is ever written outside the target folder.
+//
+// A library error ends the walk and the archive is closed. A member refused here (unsafe name) is
+// skipped and the walk goes on, but the extraction still fails. An archive that simply ends early
+// looks clean to the library, so every selected member (and every required one) must have been
+// found for the extraction to succeed.
+class TRarArchive {
+public:
+    // Gets the member's stored name; an empty name means the archive's headers are encrypted.
+    // Returns the password, or an empty string for none.
+    using PasswordRequest = std::function<QString(const QString& memberName)>;
+
+    void SetArchiveName(const QString& path) { archiveName_ = path; }
+    const QString& ArchiveName() const { return archiveName_; }
+    // Created when missing.
+    void SetTargetDir(const QString& dir) { targetDir_ = dir; }
+    const QString& TargetDir() const { return targetDir_; }
+    // Empty: every member. Otherwise only these; each of them must be found.
+    void SetFilesToExtract(const QStringList& names) { filesToExtract_ = names; }
+    const QStringList& FilesToExtract() const { return filesToExtract_; }
+    // Members that must be in the archive even when every member is extracted (a skin's skin.cfg),
+    // so that a truncated archive is noticed.
+    void SetRequiredMembers(const QStringList& names) { requiredMembers_ = names; }
+    void SetOnReqPassword(PasswordRequest request) { onReqPassword_ = std::move(request); }
+
+    // True when the archive was opened, ended cleanly, and every selected member was unpacked.
+    bool Extract();
+
+    TRarResult Result() const { return result_; }
+    const QString& Message() const { return message_; }          // empty after success
+    const QStringList& ExtractedMembers() const { return extracted_; }  // stored names, in archive order
+
+private:
+    friend class TRarExtraction;
+
+    QString archiveName_;
+    QString targetDir_;
+    QStringList filesToExtract_;
+    QStringList requiredMembers_;
+    PasswordRequest onReqPassword_;
+    TRarResult result_ = TRarResult::Ok;
+    QString message_;
+    QStringList extracted_;
+};
+
+}  // namespace karvel

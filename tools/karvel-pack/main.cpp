@@ -1,0 +1,100 @@
+// karvel-pack: builds the game's skin and sound packages and checks skin folders.
+//   karvel-pack pack DIR OUT [--password P]
+//   karvel-pack check DIR
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+
+#include "PackError.h"
+#include "PackageBuilder.h"
+#include "platform/PackagePassword.h"
+
+#if __has_include("SkinChecker.h")
+#include "SkinChecker.h"
+#define KARVEL_PACK_HAS_CHECKER 1
+#endif
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int Usage(QTextStream& err) {
+    err << "usage: karvel-pack pack DIR OUT [--password P]\n"
+           "         write the files under DIR into the package OUT (RAR 5, AES-256;\n"
+           "         the password defaults to the game's package password)\n"
+           "       karvel-pack check DIR\n"
+           "         report problems of the skin folder DIR\n";
+    err.flush();
+    return kExitUsage;
+}
+
+int Pack(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QStringList positional;
+    QString password = QString::fromLatin1(karvel::kDefaultPackagePassword);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--password")) {
+            if (i + 1 >= args.size()) {
+                err << "karvel-pack: --password needs a value\n";
+                return Usage(err);
+            }
+            password = args[++i];
+        } else if (arg.startsWith(QLatin1String("--password="))) {
+            password = arg.mid(11);
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            err << "karvel-pack: unknown option " << arg << "\n";
+            return Usage(err);
+        } else {
+            positional << arg;
+        }
+    }
+    if (positional.size() != 2) return Usage(err);
+    if (password.isEmpty()) {
+        err << "karvel-pack: the password must not be empty\n";
+        return kExitUsage;
+    }
+    try {
+        karvel::pack::PackageBuilder builder(positional[0], positional[1], password);
+        const auto result = builder.Build();
+        out << "packed " << result.members << " files (" << result.plainBytes << " bytes) into " << positional[1] << "\n";
+        return kExitOk;
+    } catch (const karvel::pack::PackError& e) {
+        err << "karvel-pack: " << e.Message() << "\n";
+        return kExitFailed;
+    }
+}
+
+int Check(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.size() != 1) return Usage(err);
+#ifdef KARVEL_PACK_HAS_CHECKER
+    (void)err;
+    return RunSkinCheck(args[0], out);
+#else
+    (void)out;
+    err << "check: not available in this build\n";
+    return kExitUsage;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    if (args.isEmpty()) return Usage(err);
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("pack")) return Pack(args, out, err);
+    if (command == QLatin1String("check")) return Check(args, out, err);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        Usage(out);
+        return kExitOk;
+    }
+    err << "karvel-pack: unknown command " << command << "\n";
+    return Usage(err);
+}
