@@ -225,9 +225,11 @@ bool TRarExtraction::Walk(void* handle) {
             QByteArray ascii = IsAscii(password) ? password.toLatin1() : QByteArray();
             RARSetPassword(handle, ascii.data());
         }
-        std::wstring wideDest = dest.toStdWString();
+        // The bytes the file system gets; the wide call would convert through the process locale
+        // and lose non-ASCII names under the C locale.
+        QByteArray destBytes = QFile::encodeName(dest);
         const int processed =
-            RARProcessFileW(handle, operation, nullptr, operation == RAR_EXTRACT ? wideDest.data() : nullptr);
+            RARProcessFile(handle, operation, nullptr, operation == RAR_EXTRACT ? destBytes.data() : nullptr);
         if (processed != ERAR_SUCCESS) {
             const Failure failure = FromLibrary(processed, false);
             Fail(failure.result, QStringLiteral("%1: %2 (member %3)").arg(a_.archiveName_, failure.text, stored));

@@ -144,6 +144,16 @@ TEST_F(OwnPackage, OtherPasswordFromTheCommandLineOption) {
     EXPECT_EQ(rar.Result(), TRarResult::WrongPassword);
 }
 
+TEST_F(OwnPackage, NonAsciiNamesRoundTrip) {
+    const QString name = QStringLiteral("sounds/grüße €.wav");
+    ASSERT_TRUE(WriteAll(source + QLatin1Char('/') + name, QByteArray("RIFF")));
+    tree[name] = QByteArray("RIFF");
+    Pack();
+    ASSERT_TRUE(rar.Extract()) << rar.Message().toStdString();
+    ExpectTreeUnpacked();
+    EXPECT_TRUE(rar.ExtractedMembers().contains(name));
+}
+
 TEST_F(OwnPackage, SelectionIgnoresCase) {
     Pack();
     rar.SetFilesToExtract({QStringLiteral("aboutksk.jpg"), QStringLiteral("VERKSK.CFG"), QStringLiteral("Sprites/Ships.bmp")});
