@@ -43,6 +43,7 @@ void TKVComputerPlayer::SetTargetLists(const QStringList& candidates, const QStr
 }
 
 void TKVComputerPlayer::DoPlacementStart() {
+    failedPlacementTries_ = 0;
     for (int slot = 0; slot < MaxObjects && objects_[slot]; ++slot) objects_[slot]->SetHidden(true);
     currentObject_ = NextObjectToPlace(QString());
     placementTimer_.SetEnabled(true);
@@ -74,7 +75,51 @@ void TKVComputerPlayer::PlacementTick() {
     const int row = random_.Below(PlacementRows);
     const int column = random_.Below(PlacementColumns);
     const int button = currentObject_ && currentObject_->CanRotate() ? random_.Below(2) : 0;
+    TKVShipGameObject* tried = currentObject_;
     Move(row, column, button);
+    if (stage_ != psSetShips || !tried) return;
+    if (tried->IsPlaced()) {
+        failedPlacementTries_ = 0;
+        return;
+    }
+    if (++failedPlacementTries_ < StuckPlacementTries) return;
+    failedPlacementTries_ = 0;
+    // Random tries can fill the area so that the rest no longer fits; without a way back the game
+    // would never start. An allotment that fits nowhere at all keeps trying, as before.
+    if (currentObject_ && !CanStandAnywhere(*currentObject_)) {
+        LiftPlacedObjects();
+        currentObject_ = NextObjectToPlace(QString());
+    }
+}
+
+bool TKVComputerPlayer::CanStandAnywhere(TKVShipGameObject& object) {
+    if (!field_) return false;
+    const int turns = object.CanRotate() ? 2 : 1;
+    for (int turn = 0; turn < turns; ++turn) {
+        if (turn > 0) object.Rotate();
+        for (int row = 0; row < PlacementRows; ++row) {
+            for (int column = 0; column < PlacementColumns; ++column) {
+                field_->PreviewObject(&object, row, column);
+                if (object.GetState() == ssMayStay) return true;
+            }
+        }
+    }
+    if (turns > 1) object.Rotate();
+    return false;
+}
+
+void TKVComputerPlayer::LiftPlacedObjects() {
+    for (int slot = 0; slot < MaxObjects && objects_[slot]; ++slot) {
+        TKVShipGameObject& object = *objects_[slot];
+        if (!object.IsPlaced()) continue;
+        for (int part = 0; part < object.PartCount(); ++part) {
+            TPoleCell* cell = object.PartCell(part);
+            if (cell && cell->Object() == &object) cell->AttachObject(nullptr, -1);
+            object.SetPartCell(part, nullptr);
+        }
+        object.SetState(ssCannotStay);
+    }
+    Recount();
 }
 
 void TKVComputerPlayer::ShotTick() {

@@ -15,6 +15,9 @@ class TKVComputerPlayer : public TKVPlayer {
 public:
     static constexpr int PlacementInterval = 12;
     static constexpr int ShotInterval = 500;
+    // Failed placement tries in a row after which the computer looks whether the object it holds
+    // can stand anywhere at all.
+    static constexpr int StuckPlacementTries = 1000;
 
     // random is the game's one generator; it must outlive the player.
     TKVComputerPlayer(TScheduler& scheduler, TGameRandom& random);
@@ -47,6 +50,11 @@ protected:
     void DoGameOver() override {}
 
 private:
+    // True when some position of the rows and columns the tries cover, in either orientation,
+    // lets the object stand. Previews only; a hidden object draws nothing.
+    bool CanStandAnywhere(TKVShipGameObject& object);
+    // Takes every placed object off the field again, so placement starts afresh.
+    void LiftPlacedObjects();
     // Takes entry index of from, removing it there and, when present, from other.
     QString TakeEntry(QStringList& from, int index, QStringList& other);
     void RemoveFromBoth(const QString& cell);
@@ -61,6 +69,7 @@ private:
     TThreadedTimer shotTimer_;
     // The shot timer's tag: counts every shot tick of the run, never reset.
     int shotCounter_ = 0;
+    int failedPlacementTries_ = 0;
     QStringList candidates_;
     QStringList priority_;
     bool mustKillOwnShip_ = false;

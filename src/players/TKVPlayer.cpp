@@ -46,6 +46,10 @@ void TKVPlayer::Reset() {
     // The objects go away with ClearObjects; nothing may keep pointing at one of them.
     currentObject_ = nullptr;
     ClearObjects();
+    // The counts described the objects just freed.
+    shipsAfloat_ = 0;
+    remainingStrength_ = 0;
+    totalStrength_ = 0;
 }
 
 void TKVPlayer::NewGame(TKVPole* field, TKVPlayer* opponent, const QString& name, int wins, bool checkAround,

@@ -1,0 +1,78 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "SimOptions.h"
+#include "TSimMatch.h"
+#include "platform/GameError.h"
+
+using namespace karvel;
+
+namespace {
+
+void Print(FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+QString Json(const SimResult& r) {
+    return QStringLiteral(
+               "{\"games\":%1,\"finished\":%2,\"violations\":%3,\"left_wins\":%4,\"right_wins\":%5,"
+               "\"avg_moves\":%6,\"avg_shots_winner\":%7,\"games_per_second\":%8,"
+               "\"virtual_seconds_per_game\":%9}\n")
+        .arg(r.games)
+        .arg(r.finished)
+        .arg(r.violations)
+        .arg(r.leftWins)
+        .arg(r.rightWins)
+        .arg(QString::number(r.avgMoves, 'f', 2))
+        .arg(QString::number(r.avgShotsWinner, 'f', 2))
+        .arg(QString::number(r.gamesPerSecond, 'f', 1))
+        .arg(QString::number(r.virtualSecondsPerGame, 'f', 2));
+}
+
+QString Summary(const SimOptions& o, const SimResult& r) {
+    QString text;
+    text += QStringLiteral("Games: %1 played, %2 finished, %3 rule violations\n").arg(r.games).arg(r.finished).arg(r.violations);
+    auto percent = [&](int wins) { return r.finished > 0 ? 100.0 * wins / r.finished : 0.0; };
+    text += QStringLiteral("Left (level %1): %2 wins (%3 %)\n").arg(o.leftLevel).arg(r.leftWins).arg(percent(r.leftWins), 0, 'f', 1);
+    text += QStringLiteral("Right (level %1): %2 wins (%3 %)\n").arg(o.rightLevel).arg(r.rightWins).arg(percent(r.rightWins), 0, 'f', 1);
+    text += QStringLiteral("Moves per game: %1; shots of the winner: %2\n").arg(r.avgMoves, 0, 'f', 2).arg(r.avgShotsWinner, 0, 'f', 2);
+    text += QStringLiteral("Game time per game: %1 s; speed: %2 games per second\n")
+                .arg(r.virtualSecondsPerGame, 0, 'f', 2).arg(r.gamesPerSecond, 0, 'f', 1);
+    for (const QString& v : r.violationTexts) text += QStringLiteral("violation: ") + v + QLatin1Char('\n');
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The field cuts and paints QImages: a GUI application without a window system.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+
+    SimOptions options;
+    QString error;
+    if (!ParseSimOptions(arguments, options, error)) {
+        Print(stderr, QStringLiteral("karvel-sim: ") + error + QLatin1Char('\n') + SimUsage());
+        return 2;
+    }
+    if (!QDir(options.skinDir).exists()) {
+        Print(stderr, QStringLiteral("karvel-sim: no such skin folder: ") + options.skinDir + QLatin1Char('\n') + SimUsage());
+        return 2;
+    }
+    SimResult result;
+    try {
+        TSimMatch match(options);
+        result = match.Run();
+    } catch (const EGameError& e) {
+        Print(stderr, QStringLiteral("karvel-sim: ") + e.Message() + QLatin1Char('\n'));
+        return 1;
+    }
+    for (const QString& message : result.messages) Print(stderr, QStringLiteral("skin message: ") + message + QLatin1Char('\n'));
+    Print(stdout, options.json ? Json(result) : Summary(options, result));
+    return result.violations == 0 && result.finished == result.games ? 0 : 1;
+}
