@@ -122,6 +122,8 @@ void TPole::ReadObjectBitmaps(const QString& path) {
         return;
     }
     objectBitmaps_.resize(entries.size());
+    // Without a usable cell size (no field file) nothing could be cut or drawn.
+    if (cellWidth_ <= 0 || cellHeight_ <= 0) return;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].used) continue;
         objectBitmaps_[i] = std::make_unique<TBitmapResource>(entries[i].name, cellWidth_, cellHeight_,
@@ -151,6 +153,7 @@ void TPole::CreateAllottedObjects() {
     std::array<std::optional<TAnimationSpriteConfigurationParameters>, kMaxObjectKinds> bangSprites;
     std::array<int, 2> objectCount{};
     std::array<int, 2> animationCount{};
+    const bool drawable = cellWidth_ > 0 && cellHeight_ > 0;
     auto spritePath = [this](const TObjectConfigurationParameters& kind) {
         return kind.resourceConfigFileName.isEmpty() ? QString()
                                                      : SkinFileName(skinFolder_, kind.resourceConfigFileName);
@@ -180,7 +183,7 @@ void TPole::CreateAllottedObjects() {
         for (int copy = 0; copy < copies; ++copy) {
             if (kind.type == otShip || kind.type == otMine) {
                 if (objectCount[id] >= kMaxPlayerObjects) break;
-                const TBitmapResource* frames = FindObjectBitmap(kind.resource);
+                const TBitmapResource* frames = drawable ? FindObjectBitmap(kind.resource) : nullptr;
                 auto& sprite = shipSprites[kindIndex];
                 if (!sprite) {
                     const QString path = spritePath(kind);
@@ -195,7 +198,7 @@ void TPole::CreateAllottedObjects() {
                 ++objectCount[id];
             } else if (kind.type == otAnimation) {
                 if (animationCount[id] >= kMaxPlayerObjects) break;
-                const TBitmapResource* frames = FindObjectBitmap(kind.resource);
+                const TBitmapResource* frames = drawable ? FindObjectBitmap(kind.resource) : nullptr;
                 auto& sprite = bangSprites[kindIndex];
                 if (!sprite) {
                     const QString path = spritePath(kind);
