@@ -10,7 +10,7 @@ using namespace karvel;
 
 namespace {
 
-struct Fixture : ::testing::Test {
+struct VirtualScheduler : ::testing::Test {
     TVirtualScheduler clock;
     std::vector<std::pair<char, qint64>> log;
 
@@ -21,7 +21,7 @@ struct Fixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Fixture, PeriodicTicksRunInTimeOrderWithTiesInQueueingOrder) {
+TEST_F(VirtualScheduler, PeriodicTicksRunInTimeOrderWithTiesInQueueingOrder) {
     TThreadedTimer a(clock), b(clock);
     Track(a, 'a');
     Track(b, 'b');
@@ -35,7 +35,7 @@ TEST_F(Fixture, PeriodicTicksRunInTimeOrderWithTiesInQueueingOrder) {
     EXPECT_EQ(clock.Now(), 300);
 }
 
-TEST_F(Fixture, ZeroIntervalNeverFiresAndDisabledTimerIsSilent) {
+TEST_F(VirtualScheduler, ZeroIntervalNeverFiresAndDisabledTimerIsSilent) {
     TThreadedTimer zero(clock), off(clock);
     Track(zero, 'z');
     Track(off, 'o');
@@ -48,7 +48,7 @@ TEST_F(Fixture, ZeroIntervalNeverFiresAndDisabledTimerIsSilent) {
     EXPECT_FALSE(clock.Step());
 }
 
-TEST_F(Fixture, TickMayStopReArmAndRetimeTimersIncludingItself) {
+TEST_F(VirtualScheduler, TickMayStopReArmAndRetimeTimersIncludingItself) {
     TThreadedTimer self(clock), other(clock);
     int selfTicks = 0;
     self.SetInterval(1500);
@@ -69,7 +69,7 @@ TEST_F(Fixture, TickMayStopReArmAndRetimeTimersIncludingItself) {
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(Fixture, RestartCountsTheIntervalFromNow) {
+TEST_F(VirtualScheduler, RestartCountsTheIntervalFromNow) {
     TThreadedTimer t(clock);
     Track(t, 't');
     t.SetInterval(100);
@@ -81,7 +81,7 @@ TEST_F(Fixture, RestartCountsTheIntervalFromNow) {
     EXPECT_EQ(log[0].second, 180);
 }
 
-TEST_F(Fixture, TimerDestroyedInItsOwnTickLeavesNoDanglingTick) {
+TEST_F(VirtualScheduler, TimerDestroyedInItsOwnTickLeavesNoDanglingTick) {
     auto* doomed = new TThreadedTimer(clock);
     int ticks = 0;
     doomed->SetInterval(10);
@@ -94,7 +94,7 @@ TEST_F(Fixture, TimerDestroyedInItsOwnTickLeavesNoDanglingTick) {
     EXPECT_EQ(ticks, 1);
 }
 
-TEST_F(Fixture, ErrorInATickIsPresentedAndEndsOnlyThatTick) {
+TEST_F(VirtualScheduler, ErrorInATickIsPresentedAndEndsOnlyThatTick) {
     std::vector<QString> shown;
     SetErrorPresenter([&](const QString& m) { shown.push_back(m); });
     TThreadedTimer t(clock);
