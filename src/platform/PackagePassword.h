@@ -2,7 +2,7 @@
 
 namespace karvel {
 
-// The password of the skin and sound packages (Part 5.1): the default of the game's setting and of
+// The password of the skin and sound packages: the default of the game's setting and of
 // karvel-pack's --password. Both package kinds use the same one.
 inline constexpr char kDefaultPackagePassword[] = "plumbotarvine";
 

@@ -20,7 +20,7 @@ enum class TRarResult {
     Failed,           // anything else the library reports
 };
 
-// The game's RAR component (Part 5.1's TRAR) over the vendor's libunrar: opens an archive, walks its
+// The game's RAR component over the vendor's libunrar: opens an archive, walks its
 // members and unpacks the selected ones into the target folder, each under its stored name. Members
 // are matched by their stored names ignoring case. Every encrypted member that is unpacked first
 // asks the password request for the password. Nothing is ever written outside the target folder.
