@@ -95,6 +95,13 @@ std::vector<SkinKind> SmallFleet() {
 std::vector<Spot> LeftSpots() { return {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}; }
 std::vector<Spot> RightSpots() { return {{0, 11, 0}, {2, 11, 0}, {4, 11, 0}}; }
 
+QStringList CellsOf(int firstColumn, int lastColumn) {
+    QStringList cells;
+    for (int row = 0; row < 10; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column) cells.append(TPole::CellText(row, column));
+    return cells;
+}
+
 bool HasCue(const RecordingHost& host, int cue) {
     return std::find(host.cues.begin(), host.cues.end(), cue) != host.cues.end();
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,13 @@
 #include "platform/TVirtualScheduler.h"
 #include "players/TKVComputerPlayer.h"
 #include "players/TKVHumanPlayer.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '{' << list.join(QStringLiteral(" ")).toStdString() << '}';
+}
+QT_END_NAMESPACE
 
 namespace karvel::test {
 
@@ -49,6 +57,24 @@ public:
     int leftPercent = -1, rightPercent = -1;
 };
 
+// The players with a way into their lists and counts, for the cases that need a given state.
+class TestableHuman : public TKVHumanPlayer {
+public:
+    using TKVHumanPlayer::TKVHumanPlayer;
+    void SetCounts(int remaining, int total) {
+        remainingStrength_ = remaining;
+        totalStrength_ = total;
+    }
+    void SetLostLastGame(bool lost) { lostLastGame_ = lost; }
+};
+
+class TestableComputer : public TKVComputerPlayer {
+public:
+    using TKVComputerPlayer::TKVComputerPlayer;
+    void PushShot(const QString& cell) { shotList_.append(cell); }
+    void SetLostLastGame(bool lost) { lostLastGame_ = lost; }
+};
+
 // One placement: the top-left box corner and the orientation.
 struct Spot {
     int row, column, orientation;
@@ -74,8 +100,8 @@ public:
     TGameRandom random{7};
     RecordingHost host;
     TKVPole field;
-    TKVHumanPlayer human;
-    TKVComputerPlayer computer;
+    TestableHuman human;
+    TestableComputer computer;
 };
 
 // The protocol fleet: a turnable two-cell ship, a one-cell ship and a mine a side.
@@ -84,6 +110,8 @@ std::vector<SkinKind> SmallFleet();
 // eleven columns further.
 std::vector<Spot> LeftSpots();
 std::vector<Spot> RightSpots();
+// Every cell of rows 0-9 in the given columns, row by row, as the lists write them.
+QStringList CellsOf(int firstColumn, int lastColumn);
 
 // Whether the cue list holds cue.
 bool HasCue(const RecordingHost& host, int cue);
