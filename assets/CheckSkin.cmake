@@ -1,0 +1,10 @@
+# Runs "karvel-pack check DIR"; passes on success and on a checker that is not available yet.
+execute_process(COMMAND ${PACK} check ${DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0)
+  file(TOUCH ${STAMP})
+elseif(rc EQUAL 2 AND "${out}${err}" MATCHES "not available")
+  message(STATUS "Skin checker not available yet; skin packed unchecked")
+  file(TOUCH ${STAMP})
+else()
+  message(FATAL_ERROR "The standard skin failed its check (exit ${rc}):\n${out}${err}")
+endif()

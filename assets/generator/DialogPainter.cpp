@@ -1,0 +1,293 @@
+#include "DialogPainter.h"
+
+#include "ButtonPainter.h"
+#include "DialogFrame.h"
+#include "InfoIconPainter.h"
+#include "PaintKit.h"
+#include "PartPicturePainter.h"
+#include "SkinConfigWriter.h"
+#include "SkinOutput.h"
+
+namespace {
+
+using Font = SkinConfigWriter::Font;
+
+const QColor kEditColour(236, 240, 244);
+const Font kEditFont{"Liberation Sans", 9, QColor(16, 24, 36), false, false};
+const Font kTextFont{"Liberation Sans", 10, QColor(232, 238, 244), true, false};
+const QSize kSmallCell(24, 22);
+
+// Text buttons of every dialog share three strips.
+const QString kOk = "dlgok.bmp";
+const QString kCancel = "dlgcancel.bmp";
+const QString kHelp = "dlghelp.bmp";
+
+// OK, Help, Cancel left to right, ending `right` pixels from the left edge.
+void StandardButtons(SkinConfigWriter &cfg, const QString &ok, const QString &help, const QString &cancel, int right, int top)
+{
+    const int w = DialogFrame::ButtonCell().width() + 8;
+    cfg.DialogButton(ok, QPoint(right - 3 * w + 8, top), kOk);
+    if (!help.isEmpty())
+        cfg.DialogButton(help, QPoint(right - 2 * w + 8, top), kHelp);
+    cfg.DialogButton(cancel, QPoint(right - w + 8, top), kCancel);
+}
+
+void ButtonWells(DialogFrame &frame, int right, int top, int count)
+{
+    const int w = DialogFrame::ButtonCell().width() + 8;
+    for (int i = 0; i < count; ++i) {
+        const QRect r(right - (3 - i) * w + 8, top, DialogFrame::ButtonCell().width(), DialogFrame::ButtonCell().height());
+        frame.Painter().setPen(Qt::NoPen);
+        frame.Painter().setBrush(QColor(0, 0, 0, 70));
+        frame.Painter().drawRoundedRect(QRectF(r).adjusted(-1, 0, 2, 3), 7, 7);
+    }
+}
+
+} // namespace
+
+DialogPainter::DialogPainter(SkinOutput &output, SkinConfigWriter &config) : out(output), cfg(config) {}
+
+QString DialogPainter::Button(DialogFrame &frame, const QString &file, const QString &text, QPoint at, QSize cell)
+{
+    out.SaveBmp(file, ButtonPainter::FourState(cell, ButtonPainter::TextFace(text, 13), frame.ColourAt(at)));
+    return file;
+}
+
+void DialogPainter::Switch(DialogFrame &frame, const QString &file, const QString &text, int litStates, QPoint at, QSize cell)
+{
+    out.SaveBmp(file, ButtonPainter::FourState(cell, ButtonPainter::SwitchFace(text, litStates, 12), frame.ColourAt(at)));
+}
+
+void DialogPainter::CommonButtons()
+{
+    body = QColor(52, 72, 98);
+    const QSize cell = DialogFrame::ButtonCell();
+    out.SaveBmp(kOk, ButtonPainter::FourState(cell, ButtonPainter::TextFace("OK", 13, QColor(46, 92, 70)), body));
+    out.SaveBmp(kCancel, ButtonPainter::FourState(cell, ButtonPainter::TextFace("Cancel", 13), body));
+    out.SaveBmp(kHelp, ButtonPainter::FourState(cell, ButtonPainter::TextFace("Help", 13), body));
+}
+
+void DialogPainter::Information()
+{
+    DialogFrame frame(370, 198, "Karvel");
+    const QPoint icon(22, 56);
+    constexpr int iconSize = 56;
+    frame.Painter().setPen(Qt::NoPen);
+    frame.Painter().setBrush(QColor(0, 0, 0, 80));
+    frame.Painter().drawEllipse(QRectF(icon.x() + 2, icon.y() + 4, iconSize, iconSize));
+    const QRect text(92, 44, 260, 98);
+    frame.Group(text.adjusted(-6, -4, 6, 4));
+    ButtonWells(frame, 352, 156, 0);
+    frame.Finish(out, cfg, "infoform", "msk_infoform_filenamemsk", "bgr_infoform_filenamebmp",
+                 "cap_informationform_filenamebmpmask");
+    out.SaveBmp("infoicons.bmp", InfoIconPainter::Strip(iconSize, frame.ColourAt(icon)));
+    cfg.File("imgs_info_bmpfilename", "infoicons.bmp");
+    cfg.Place("img_info", icon);
+    cfg.Bounds("txt_infoform", text);
+    cfg.FontKeys("txt_infoform", kTextFont, true);
+    cfg.ShadowKeys("txt_infoform", {QColor(0, 0, 0), 2, 1});
+    cfg.DialogButton("okinfoform", QPoint(104, 156), kOk);
+    cfg.DialogButton("cancelinfoform", QPoint(196, 156), kCancel);
+}
+
+void DialogPainter::ChangeSkin()
+{
+    DialogFrame frame(400, 214, "Change skin");
+    const QPoint preview(20, 46);
+    frame.Group(QRect(preview - QPoint(5, 5), QSize(110, 100)));
+    frame.Caption(QRect(140, 44, 240, 18), "Skin package");
+    const QRect edit(140, 66, 210, 22);
+    frame.EditWell(edit);
+    frame.Note(QRect(140, 96, 244, 48), "Browse for a .ksk file: its picture shows on the left. The new skin takes effect with a new game.");
+    frame.Finish(out, cfg, "skinform", "msk_changeskinform_filenamemsk", "bgr_changeskinform_filenamebmp",
+                 "cap_changeskinform_filenamebmpmask");
+    cfg.Place("img_infoskin", preview);
+    cfg.Edit("txt_infoedit", edit, kEditColour, kEditFont);
+    cfg.DialogButton("loadskin", QPoint(356, 64), Button(frame, "dlgbrowse.bmp", "...", QPoint(356, 64), QSize(28, 26)));
+    cfg.DialogButton("okskin", QPoint(130, 170), kOk);
+    cfg.DialogButton("helpskin", QPoint(216, 170), kHelp);
+    cfg.DialogButton("cancelskin", QPoint(302, 170), kCancel);
+}
+
+void DialogPainter::ChangeSound()
+{
+    DialogFrame frame(400, 214, "Sounds");
+    const QPoint preview(20, 46);
+    frame.Group(QRect(preview - QPoint(5, 5), QSize(110, 100)));
+    frame.Caption(QRect(140, 44, 240, 18), "Sound package");
+    const QRect edit(140, 66, 210, 22);
+    frame.EditWell(edit);
+    frame.Note(QRect(140, 132, 244, 30), "A new sound package plays at once.");
+    frame.Finish(out, cfg, "soundform", "msk_changesoundform_filenamemsk", "bgr_changesoundform_filenamebmp",
+                 "cap_changesoundform_filenamebmpmask");
+    cfg.Place("img_infosound", preview);
+    cfg.Edit("txt_infoedits", edit, kEditColour, kEditFont);
+    const QPoint toggle(140, 100);
+    cfg.DialogButton("loadsound", QPoint(356, 64), "dlgbrowse.bmp");
+    cfg.Place("btn_enablesound", toggle);
+    Switch(frame, "sndon.bmp", "Sound is on", 0xF, toggle, QSize(150, 26));
+    Switch(frame, "sndoff.bmp", "Sound is off", 0x0, toggle, QSize(150, 26));
+    cfg.File("btn_enablesound_spritesfilenamebmp", "sndon.bmp");
+    cfg.File("btn_disablesound_spritesfilenamebmp", "sndoff.bmp");
+    cfg.DialogButton("oksound", QPoint(130, 170), kOk);
+    cfg.DialogButton("helpsound", QPoint(216, 170), kHelp);
+    cfg.DialogButton("cancelsound", QPoint(302, 170), kCancel);
+}
+
+void DialogPainter::InternetSettings()
+{
+    DialogFrame frame(360, 228, "Internet settings");
+    const QPoint proxyCheck(20, 44);
+    const QPoint ipCheck(20, 138);
+    frame.Caption(QRect(52, 44, 280, 22), "Connect through a proxy server");
+    frame.Caption(QRect(20, 74, 200, 18), "Proxy server");
+    frame.Caption(QRect(252, 74, 90, 18), "Port");
+    const QRect proxy(20, 94, 220, 22);
+    const QRect port(252, 94, 88, 22);
+    frame.EditWell(proxy);
+    frame.EditWell(port);
+    frame.Caption(QRect(52, 138, 290, 22), "Players on the Internet can reach me");
+    frame.Note(QRect(52, 160, 290, 20), "(this computer has an address of its own)");
+    frame.Finish(out, cfg, "isetform", "msk_isettingsform_filenamemsk", "bgr_isettingsform_filenamebmp",
+                 "cap_isettingsform_filenamebmpmask");
+    cfg.Edit("txt_isproxyedit", proxy, kEditColour, kEditFont);
+    cfg.Edit("txt_isproxyportedit", port, kEditColour, kEditFont);
+    const QSize box(24, 24);
+    out.SaveBmp("checkon.bmp", ButtonPainter::FourState(box, ButtonPainter::CheckFace(true), frame.ColourAt(proxyCheck)));
+    out.SaveBmp("checkoff.bmp", ButtonPainter::FourState(box, ButtonPainter::CheckFace(false), frame.ColourAt(proxyCheck)));
+    cfg.Place("btn_checkproxy", proxyCheck);
+    cfg.File("btn_checkproxy_spritesfilenamebmp", "checkon.bmp");
+    cfg.File("btn_uncheckproxy_spritesfilenamebmp", "checkoff.bmp");
+    cfg.Place("btn_checkhaveip", ipCheck);
+    cfg.File("btn_checkhaveip_spritesfilenamebmp", "checkon.bmp");
+    cfg.File("btn_uncheckhaveip_spritesfilenamebmp", "checkoff.bmp");
+    StandardButtons(cfg, "okproxy", "helpproxy", "cancelproxy", 344, 190);
+}
+
+void DialogPainter::NewGame()
+{
+    DialogFrame frame(470, 330, "New game");
+    frame.Caption(QRect(20, 44, 96, 22), "Your name");
+    frame.Caption(QRect(20, 76, 96, 22), "Game type");
+    const QRect name(124, 44, 180, 22);
+    const QRect type(124, 76, 180, 22);
+    frame.EditWell(name);
+    frame.EditWell(type);
+    frame.Note(QRect(318, 44, 136, 60), "Standard: a fleet and mines.\nClassic: ten ships, no mines.");
+    frame.Caption(QRect(20, 110, 200, 20), "Opponent");
+    const QSize kindCell(140, 28);
+    const QPoint computer(20, 132), network(166, 132), internet(312, 132);
+    const QRect details(14, 170, 442, 110);
+    frame.Group(details);
+    const QPoint part(20, 176);
+    const QSize partSize(140, 98);
+    const QSize roleCell(136, 26);
+    const QPoint roleA(174, 182), roleB(318, 182);
+    const QRect address(176, 220, 276, 22);
+    frame.EditWell(address);
+    frame.Finish(out, cfg, "setform", "msk_settingsform_filenamemsk", "bgr_settingsform_filenamebmp",
+                 "cap_settingsform_filenamebmpmask");
+
+    out.SaveBmp("partlan.bmp", PartPicturePainter::Lan(partSize));
+    out.SaveBmp("partinet.bmp", PartPicturePainter::Internet(partSize));
+    cfg.File("part_network_spritesfilename", "partlan.bmp");
+    cfg.File("part_internet_spritesfilename", "partinet.bmp");
+    cfg.Place("img_part", part);
+
+    cfg.Edit("txt_leftname", name, kEditColour, kEditFont);
+    cfg.Edit("txt_ipname", address, kEditColour, kEditFont);
+    cfg.Edit("cbx_gametype", type, kEditColour, kEditFont);
+    cfg.Edit("cbx_rightname", address, kEditColour, kEditFont);
+
+    // Opponent kinds: the visible On picture marks the choice; Off pictures are clicked to choose.
+    const struct { QString key, text; QPoint at; } kinds[] = {
+        {"computer", "Computer", computer}, {"network", "LAN", network}, {"internet", "Internet", internet}};
+    for (const auto &k : kinds) {
+        cfg.Place("btn_" + k.key, k.at);
+        Switch(frame, "kind" + k.key + "on.bmp", k.text, 0xF, k.at, kindCell);
+        Switch(frame, "kind" + k.key + "off.bmp", k.text, 0x0, k.at, kindCell);
+        cfg.File("btn_" + k.key + "on_spritesfilenamebmp", "kind" + k.key + "on.bmp");
+        cfg.File("btn_" + k.key + "off_spritesfilenamebmp", "kind" + k.key + "off.bmp");
+    }
+
+    // Waiting for an Internet opponent: one place, two pictures acting as one toggle. The On
+    // picture is lit unless disabled, the Off picture only when disabled, so either order of
+    // the two shows the true state.
+    cfg.Place("btn_waitinginternetopponent", roleA);
+    Switch(frame, "waiton.bmp", "Also wait for Internet players", 0x7, roleA, QSize(276, 26));
+    Switch(frame, "waitoff.bmp", "Also wait for Internet players", 0x8, roleA, QSize(276, 26));
+    cfg.File("btn_waitinginternetopponenton_spritesfilenamebmp", "waiton.bmp");
+    cfg.File("btn_waitinginternetopponentoff_spritesfilenamebmp", "waitoff.bmp");
+
+    // Role pairs: the disabled button of a pair marks the current choice, so it is drawn lit.
+    cfg.Place("btn_master", roleA);
+    Switch(frame, "master.bmp", "I connect", 0x8, roleA, roleCell);
+    cfg.File("btn_masteron_spritesfilenamebmp", "master.bmp");
+    Switch(frame, "slave.bmp", "I wait", 0x8, roleB, roleCell);
+    cfg.DialogButton("masteroff", roleB, "slave.bmp");
+    cfg.Place("btn_searchopponent", roleA);
+    Switch(frame, "search.bmp", "Find a player", 0x8, roleA, roleCell);
+    cfg.File("btn_searchopponenton_spritesfilenamebmp", "search.bmp");
+    Switch(frame, "befound.bmp", "Wait to be found", 0x8, roleB, roleCell);
+    cfg.DialogButton("searchopponentoff", roleB, "befound.bmp");
+
+    StandardButtons(cfg, "oksettings", "helpsettings", "cancelsettings", 454, 292);
+}
+
+void DialogPainter::Network()
+{
+    DialogFrame frame(420, 340, "");
+    const QPoint help(334, 4), minimize(362, 4), cancel(390, 4);
+    for (QPoint at : {help, minimize, cancel})
+        frame.KeepOffMask(QRect(at, kSmallCell));
+    const QRect chat(16, 44, 388, 196);
+    frame.EditWell(chat);
+    const QRect message(16, 254, 292, 22);
+    frame.EditWell(message);
+    const QRect sLabel(176, 296, 34, 18), rLabel(282, 296, 34, 18), eLabel(370, 296, 34, 18);
+    frame.Caption(QRect(128, 296, 46, 18), "Sent", Qt::AlignRight | Qt::AlignVCenter);
+    frame.Caption(QRect(212, 296, 68, 18), "Received", Qt::AlignRight | Qt::AlignVCenter);
+    frame.Caption(QRect(318, 296, 50, 18), "Errors", Qt::AlignRight | Qt::AlignVCenter);
+    for (const QRect &r : {sLabel, rLabel, eLabel})
+        frame.EditWell(r);
+    frame.Finish(out, cfg, "netform", "msk_netform_filenamemsk", "bgr_netform_filenamebmp", "cap_netform_filenamebmpmask");
+
+    cfg.Edit("txt_messageedit", message, kEditColour, kEditFont);
+    cfg.Bounds("mem_chat", chat);
+    cfg.Colour("mem_chat_color1", QColor(16, 28, 42));
+    cfg.Colour("mem_chat_color2", QColor(30, 46, 66));
+    cfg.FontKeys("mem_chat", {"Liberation Sans", 9, QColor(214, 232, 244), false, false}, true);
+    const Font counter{"Liberation Sans", 9, QColor(255, 196, 90), true, false};
+    cfg.Bounds("txt_slabel", sLabel);
+    cfg.FontKeys("txt_slabel", counter, true);
+    cfg.Bounds("txt_rlabel", rLabel);
+    cfg.FontKeys("txt_rlabel", counter, true);
+    cfg.Bounds("txt_elabel", eLabel);
+    cfg.FontKeys("txt_elabel", counter, true);
+    cfg.Bounds("txt_captionlabel", QRect(16, 5, 300, 22));
+    cfg.FontKeys("txt_captionlabel", {"Liberation Sans", 11, PaintKit::BrassLight(), true, false}, true);
+    cfg.ShadowKeys("txt_captionlabel", {QColor(0, 0, 0), 2, 1});
+
+    cfg.DialogButton("sendmessage", QPoint(316, 252), Button(frame, "dlgsend.bmp", "Send", QPoint(316, 252), QSize(88, 26)));
+    cfg.DialogButton("messages", QPoint(16, 292), Button(frame, "dlgphrases.bmp", "Phrases", QPoint(16, 292), QSize(96, 26)));
+    cfg.DialogButton("helpnet", help, Button(frame, "dlgqhelp.bmp", "?", help, kSmallCell));
+    cfg.DialogButton("minimizenet", minimize, Button(frame, "dlgminimize.bmp", "_", minimize, kSmallCell));
+    cfg.DialogButton("cancelnet", cancel, Button(frame, "dlgclose.bmp", "x", cancel, kSmallCell));
+}
+
+void DialogPainter::WriteAll()
+{
+    CommonButtons();
+    cfg.Comment("Information dialog");
+    Information();
+    cfg.Comment("Skin dialog");
+    ChangeSkin();
+    cfg.Comment("Sound dialog");
+    ChangeSound();
+    cfg.Comment("Internet settings dialog");
+    InternetSettings();
+    cfg.Comment("New game dialog");
+    NewGame();
+    cfg.Comment("Network window");
+    Network();
+}

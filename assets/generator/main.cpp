@@ -1,0 +1,83 @@
+// Generates the standard skin folder: every picture, shape, cursor and definition file.
+// Usage: karvel-skingen OUTPUT_FOLDER CONTACT_SHEET.png
+
+#include "ContactSheet.h"
+#include "CursorPainter.h"
+#include "DialogPainter.h"
+#include "GameDefinitionWriter.h"
+#include "MainWindowPainter.h"
+#include "PaintKit.h"
+#include "SkinConfigWriter.h"
+#include "SkinOutput.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+QImage PreviewPicture(const QImage &window)
+{
+    // The skin dialog stretches the picture into a 100 x 90 box: keep that shape.
+    QImage pic(200, 180, QImage::Format_RGB32);
+    QPainter p(&pic);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(0, 0, 200, 150), window, QRect(40, 40, 400, 300));
+    p.fillRect(QRect(0, 150, 200, 30), PaintKit::Navy());
+    p.setFont(PaintKit::Font(16, true));
+    PaintKit::ShadowText(p, QRectF(0, 150, 200, 30), Qt::AlignCenter, "Standard skin", PaintKit::BrassLight());
+    p.end();
+    return pic;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER CONTACT_SHEET.png\n", argv[0]);
+        return 2;
+    }
+    // Fonts need a GUI application, never a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    try {
+        const QString folder = QString::fromLocal8Bit(argv[1]);
+        // Files of an earlier run go first, so the folder holds this skin alone.
+        QDir old(folder);
+        for (const QString &name : old.entryList(QDir::Files | QDir::Hidden))
+            old.remove(name);
+        SkinOutput out(folder);
+        SkinConfigWriter cfg;
+        cfg.Comment("Karvel standard skin: layout of the main window and the skinned dialogs");
+
+        MainWindowPainter main(out, cfg);
+        main.WriteAll();
+        DialogPainter(out, cfg).WriteAll();
+        GameDefinitionWriter(out).WriteAll();
+        CursorPainter::WriteAll(out);
+
+        out.SaveText("skin.cfg", cfg.Result());
+        out.SaveJpeg("aboutksk.jpg", PreviewPicture(main.Preview()));
+        out.SaveText("verksk.cfg", "skinversion=10\n");
+        out.AddPreview("(window preview)", main.Preview());
+
+        // Every file the layout names must exist, or the skin would fail to load.
+        int missing = 0;
+        for (const QString &file : cfg.Files())
+            if (!QFileInfo::exists(out.Path(file))) {
+                std::fprintf(stderr, "skin.cfg names a missing file: %s\n", qPrintable(file));
+                ++missing;
+            }
+        if (missing)
+            return 1;
+        ContactSheet::Write(out, QString::fromLocal8Bit(argv[2]));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "skin generator: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
