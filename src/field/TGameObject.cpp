@@ -40,6 +40,7 @@ TGameObject::TGameObject(TScheduler& scheduler, std::uint8_t objectType, const Q
             shape_[v / kShapeSide][v % kShapeSide] = k;
         }
     }
+    ListShapeEntries();
     const TFrameRow empty = EmptyRow();
     queuedRows_.fill(empty);
     currentRows_.fill(empty);
@@ -208,6 +209,14 @@ void TGameObject::Rotate() {
     for (int i = 0; i < kShapeSide; ++i)
         for (int j = i + 1; j < kShapeSide; ++j) std::swap(shape_[i][j], shape_[j][i]);
     orientation_ = orientation_ ? 0 : 1;
+    ListShapeEntries();
+}
+
+void TGameObject::ListShapeEntries() {
+    shapeEntryCount_ = 0;
+    for (int i = 0; i < kShapeSide; ++i)
+        for (int j = 0; j < kShapeSide; ++j)
+            if (shape_[i][j] >= 0) shapeEntries_[shapeEntryCount_++] = {i, j, shape_[i][j]};
 }
 
 void TGameObject::FirstPartCell(int& row, int& column) const {

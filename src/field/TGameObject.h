@@ -56,6 +56,12 @@ public:
     int PartCount() const { return partCount_; }
     // Part number at shape entry (row offset, column offset), -1 for empty or out of the box.
     int ShapeAt(int rowOffset, int columnOffset) const;
+    // The occupied shape entries in box order (row by row), kept for the field's hot loops.
+    struct TShapeEntry {
+        int rowOffset, columnOffset, part;
+    };
+    int ShapeEntryCount() const { return shapeEntryCount_; }
+    const TShapeEntry& ShapeEntry(int k) const { return shapeEntries_[k]; }
     std::uint8_t Orientation() const { return orientation_; }
     bool IsPlaced() const { return placed_; }
     TFieldOwner* Owner() const { return owner_; }
@@ -89,6 +95,7 @@ private:
     void WholeTimerTick();
     void StartQueuedWhole();
     static int RowFrameCount(const TFrameRow& row);
+    void ListShapeEntries();
 
     std::uint8_t objectType_;
     std::unique_ptr<std::unique_ptr<TThreadedTimer>[]> partTimers_;
@@ -122,6 +129,8 @@ private:
     QString buttonPicture_;
     QString turnedButtonPicture_;
     std::array<std::array<int, kShapeSide>, kShapeSide> shape_{};
+    std::array<TShapeEntry, kShapeSide * kShapeSide> shapeEntries_{};
+    int shapeEntryCount_ = 0;
 };
 
 }  // namespace karvel

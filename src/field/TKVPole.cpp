@@ -83,14 +83,24 @@ QString TKVPole::StageText(int stage) {
 QString TKVPole::ElapsedText(double elapsedTime) {
     constexpr long long kDay = 86400000;
     // A clock that ran past midnight shows the time of day it reached, as the clock would.
-    long long ms = std::isfinite(elapsedTime) ? std::llround(elapsedTime * kDay) % kDay : 0;
+    long long ms = std::isfinite(elapsedTime) ? std::llround(std::fmod(elapsedTime, 1.0) * kDay) % kDay : 0;
     if (ms < 0) ms += kDay;
-    const long long seconds = ms / 1000;
-    QString text = QString::number(seconds / 3600) + QLatin1Char(':') +
-                   QStringLiteral("%1").arg(seconds / 60 % 60, 2, 10, QLatin1Char('0')) + QLatin1Char(':') +
-                   QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    if (text.size() < 8) text.prepend(QLatin1Char('0'));
-    return text;
+    const int seconds = static_cast<int>(ms / 1000);
+    const int hours = seconds / 3600;
+    const int minutes = seconds / 60 % 60;
+    // Made by hand: every status refresh formats it.
+    char text[9];
+    int n = 0;
+    if (hours < 10) text[n++] = '0';  // "0:05:03" is one short of 8 characters
+    if (hours >= 10) text[n++] = static_cast<char>('0' + hours / 10);
+    text[n++] = static_cast<char>('0' + hours % 10);
+    text[n++] = ':';
+    text[n++] = static_cast<char>('0' + minutes / 10);
+    text[n++] = static_cast<char>('0' + minutes % 10);
+    text[n++] = ':';
+    text[n++] = static_cast<char>('0' + seconds % 60 / 10);
+    text[n++] = static_cast<char>('0' + seconds % 10);
+    return QString::fromLatin1(text, n);
 }
 
 void TKVPole::ShowPlayerStatus(const TFieldOwner* player, const QString& name, int level,

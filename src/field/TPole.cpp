@@ -271,15 +271,12 @@ int TPole::ReliefTypeAt(int row, int column) const {
 
 void TPole::PlaceAnimation(TAnimationGameObject* animation, int row, int column) {
     if (!animation) return;
-    for (int i = 0; i < kShapeSide; ++i) {
-        for (int j = 0; j < kShapeSide; ++j) {
-            const int part = animation->ShapeAt(i, j);
-            if (part < 0) continue;
-            if (TPoleCell* cell = Cell(row + i, column + j))
-                cell->AttachAnimation(animation, part);
-            else
-                animation->SetPartCell(part, nullptr);  // off the grid: that part is not drawn
-        }
+    for (int k = 0; k < animation->ShapeEntryCount(); ++k) {
+        const auto& e = animation->ShapeEntry(k);
+        if (TPoleCell* cell = Cell(row + e.rowOffset, column + e.columnOffset))
+            cell->AttachAnimation(animation, e.part);
+        else
+            animation->SetPartCell(e.part, nullptr);  // off the grid: that part is not drawn
     }
 }
 
@@ -289,27 +286,24 @@ void TPole::PreviewObject(TKVShipGameObject* object, int row, int column) {
     if (visible) previewCount_ = 0;
     bool offField = false;
     int neighbourCount = 0;
-    for (int i = 0; i < kShapeSide; ++i) {
-        for (int j = 0; j < kShapeSide; ++j) {
-            const int part = object->ShapeAt(i, j);
-            if (part < 0) continue;
-            const int r = row + i;
-            const int c = column + j;
-            TPoleCell* cell = Cell(r, c);
-            if (cell && cell->CellType() == 1) {
-                object->SetPartCell(part, cell);
-                if (visible && previewCount_ < kMaxObjectParts) previewCells_[previewCount_++] = cell;
-            } else {
-                object->SetPartCell(part, nullptr);
-                offField = true;
-            }
-            for (int di = -1; di <= 1; ++di) {
-                for (int dj = -1; dj <= 1; ++dj) {
-                    if ((di == 0 && dj == 0) || r + di < 0 || c + dj < 0) continue;
-                    TPoleCell* around = Cell(r + di, c + dj);
-                    if (around && neighbourCount < static_cast<int>(neighbours_.size()))
-                        neighbours_[neighbourCount++] = around;
-                }
+    for (int k = 0; k < object->ShapeEntryCount(); ++k) {
+        const auto& e = object->ShapeEntry(k);
+        const int r = row + e.rowOffset;
+        const int c = column + e.columnOffset;
+        TPoleCell* cell = Cell(r, c);
+        if (cell && cell->CellType() == 1) {
+            object->SetPartCell(e.part, cell);
+            if (visible && previewCount_ < kMaxObjectParts) previewCells_[previewCount_++] = cell;
+        } else {
+            object->SetPartCell(e.part, nullptr);
+            offField = true;
+        }
+        for (int di = -1; di <= 1; ++di) {
+            for (int dj = -1; dj <= 1; ++dj) {
+                if ((di == 0 && dj == 0) || r + di < 0 || c + dj < 0) continue;
+                TPoleCell* around = Cell(r + di, c + dj);
+                if (around && neighbourCount < static_cast<int>(neighbours_.size()))
+                    neighbours_[neighbourCount++] = around;
             }
         }
     }
@@ -318,12 +312,9 @@ void TPole::PreviewObject(TKVShipGameObject* object, int row, int column) {
 
 void TPole::PlaceObject(TKVShipGameObject* object, int row, int column) {
     if (!object) return;
-    for (int i = 0; i < kShapeSide; ++i) {
-        for (int j = 0; j < kShapeSide; ++j) {
-            const int part = object->ShapeAt(i, j);
-            if (part < 0) continue;
-            if (TPoleCell* cell = Cell(row + i, column + j)) cell->AttachObject(object, part);
-        }
+    for (int k = 0; k < object->ShapeEntryCount(); ++k) {
+        const auto& e = object->ShapeEntry(k);
+        if (TPoleCell* cell = Cell(row + e.rowOffset, column + e.columnOffset)) cell->AttachObject(object, e.part);
     }
     object->SetState(ssIntact);
 }
