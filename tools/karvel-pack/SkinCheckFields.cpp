@@ -130,9 +130,11 @@ void SkinCheckFields::CheckField(const QString& listFile, int line, const QStrin
     }
     if (!withoutType.isEmpty())
         context_.Problem(value, QStringLiteral("ctype"), QStringLiteral("no cell type for cells %1").arg(CellList(withoutType)));
+    // Outside the stated limits, yet the field builds such cells without owner (dividers between
+    // the two areas use this), so it is worth a note but does not fail the skin.
     if (!badOwner.isEmpty())
-        context_.Problem(value, QStringLiteral("cplayerid"),
-                         QStringLiteral("owner is neither 0 nor 1 for cells %1").arg(CellList(badOwner)));
+        context_.Note(value, QStringLiteral("cplayerid"),
+                      QStringLiteral("owner is neither 0 nor 1 for cells %1: they belong to nobody").arg(CellList(badOwner)));
     for (int player = 0; player < 2; ++player)
         if (placeable[player] == 0)
             context_.Problem(value, QStringLiteral("ctype"),
