@@ -1,5 +1,7 @@
 #include "field/TPole.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <optional>
 
 #include "definitions/ObjectBitmapList.h"
@@ -124,11 +126,34 @@ void TPole::ReadObjectBitmaps(const QString& path) {
     objectBitmaps_.resize(entries.size());
     // Without a usable cell size (no field file) nothing could be cut or drawn.
     if (cellWidth_ <= 0 || cellHeight_ <= 0) return;
+    std::vector<TLoadedSheet> loaded;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].used) continue;
-        objectBitmaps_[i] = std::make_unique<TBitmapResource>(entries[i].name, cellWidth_, cellHeight_,
-                                                              skinFolder_, entries[i].maskColour);
+        TLoadedSheet sheet;
+        sheet.path = SkinBitmapFileName(skinFolder_, entries[i].name);
+        sheet.frameWidth = cellWidth_;
+        sheet.frameHeight = cellHeight_;
+        sheet.maskColour = entries[i].maskColour;
+        const QFileInfo info(sheet.path);
+        if (info.isFile()) {
+            sheet.size = info.size();
+            sheet.modified = info.lastModified().toMSecsSinceEpoch();
+        }
+        for (const TLoadedSheet& old : loadedSheets_) {
+            if (old.path == sheet.path && old.frameWidth == sheet.frameWidth && old.frameHeight == sheet.frameHeight &&
+                old.maskColour == sheet.maskColour && old.size == sheet.size && old.modified == sheet.modified &&
+                sheet.size >= 0) {
+                sheet.bitmap = old.bitmap;
+                break;
+            }
+        }
+        if (!sheet.bitmap)
+            sheet.bitmap = std::make_shared<TBitmapResource>(entries[i].name, cellWidth_, cellHeight_, skinFolder_,
+                                                             entries[i].maskColour);
+        objectBitmaps_[i] = sheet.bitmap;
+        loaded.push_back(std::move(sheet));
     }
+    loadedSheets_ = std::move(loaded);
 }
 
 bool TPole::ReadObjectKinds(const QString& path) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "definitions/TObjectConfigurationParameters.h"
+#include "definitions/ValueConversions.h"
 #include "definitions/TPlajerObjectsConfigurationParameters.h"
 #include "field/FieldTypes.h"
 #include "field/TPoleCell.h"
@@ -148,7 +149,17 @@ private:
     std::deque<TPoleCell> cellStore_;  // cells never move once made
     std::array<TPoleCell*, kMaxFieldSide * kMaxFieldSide> cells_{};
     std::unique_ptr<TPoleConfigurationParameters> configuration_;
-    std::vector<std::unique_ptr<TBitmapResource>> objectBitmaps_;  // slot = line of the list
+    std::vector<std::shared_ptr<TBitmapResource>> objectBitmaps_;  // slot = line of the list
+    // The sheets of the last game, kept so an unchanged file is not cut again at every new game.
+    struct TLoadedSheet {
+        QString path;
+        int frameWidth = 0, frameHeight = 0;
+        TColour maskColour = 0;
+        qint64 size = -1;
+        qint64 modified = -1;
+        std::shared_ptr<TBitmapResource> bitmap;
+    };
+    std::vector<TLoadedSheet> loadedSheets_;
     std::vector<std::unique_ptr<TBitmapResource>> cellBitmaps_;    // the cache, up to kMaxCells
     std::unique_ptr<TPoleGraphics> graphics_;
     QString skinFolder_;

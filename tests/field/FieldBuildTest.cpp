@@ -240,3 +240,31 @@ TEST(FieldBuild, FieldFilesBeyondTheTablesStayInBounds) {
     field.RedrawField();
     field.DrawAllReliefs();
 }
+
+TEST(FieldBuild, ObjectSheetsFollowTheirFilesFromGameToGame) {
+    SkinCopy skin;
+    FakeHost host;
+    TVirtualScheduler scheduler;
+    FakeOwner human, opponent;
+    TKVShipGameObject* first = nullptr;
+    TKVPole field(host, scheduler, skin.Path());
+    auto build = [&] {
+        human.objects.clear();
+        opponent.objects.clear();
+        field.ClearField();
+        field.Setup("field.cfg", &human, QImage(), skin.Path() + "objres.cfg", skin.Path() + "objkv.cfg",
+                    skin.Path() + "players_standard.cfg", 0, 0, &opponent);
+        first = human.objects.at(0).get();
+    };
+    build();
+    EXPECT_EQ(first->Frames()->Count(), 80);
+    build();
+    EXPECT_EQ(first->Frames()->Count(), 80);
+    // A new skin unpacked over the old one: the sheet is read again.
+    QFile::remove(skin.Path() + "ship4.bmp");
+    QFile::copy(skin.Path() + "ship1.bmp", skin.Path() + "ship4.bmp");
+    build();
+    EXPECT_EQ(first->Frames()->Count(), 20);
+    QFile::remove(skin.Path() + "ship4.bmp");
+    EXPECT_THROW(build(), EFOpenError);
+}
