@@ -34,7 +34,7 @@ void SkinCheckLayout::Run()
     std::optional<TConfigurationParameters> params;
     try {
         lines = LoadPreparedConfigFile(path);
-        params = TConfigurationParameters::FromLines(lines);
+        params.emplace(path);  // from the file itself: cleaning twice would trim values again
     } catch (const EGameError& e) {
         context_.Problem(kSkinFile, {}, e.Message());
         return;
