@@ -52,7 +52,7 @@ public:
     static QString GameTypeFile(const QString& skinFolder, const QString& gameType);
 
     static constexpr int MaxShotsPerGame = 10000;
-    static constexpr int MaxPlacementTriesPerGame = 1000000;
+    static constexpr int MaxPlacementTriesPerGame = 200000;
 
 private:
     SimOptions options_;
