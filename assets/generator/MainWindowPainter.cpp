@@ -190,7 +190,7 @@ void MainWindowPainter::PlacementPanel()
     PaintKit::ShadowText(p, QRectF(14, 2, 400, 24), Qt::AlignLeft | Qt::AlignVCenter, "PLACE YOUR FLEET", PaintKit::BrassLight());
     p.setFont(PaintKit::Font(11, false, true));
     PaintKit::ShadowText(p, QRectF(300, 2, kBottomPanel.width() - 314, 24), Qt::AlignRight | Qt::AlignVCenter,
-                         "Pick a ship, click the water - right click turns it", QColor(196, 210, 224));
+                         "Pick a ship, then click the water. Right click turns it.", QColor(196, 210, 224));
     for (int i = 0; i < 8; ++i) {
         const QSize cell = GameDefinitionWriter::PlacementButtonCell();
         PaintKit::Well(p, QRectF(kSlotLeft + i * kSlotStep - kBottomPanel.left() - 1, kSlotTop - kBottomPanel.top() - 1,

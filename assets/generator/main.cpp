@@ -2,6 +2,7 @@
 // Usage: karvel-skingen OUTPUT_FOLDER CONTACT_SHEET.png
 
 #include "ContactSheet.h"
+#include "BattlePreview.h"
 #include "CursorPainter.h"
 #include "DialogPainter.h"
 #include "GameDefinitionWriter.h"
@@ -61,9 +62,10 @@ int main(int argc, char **argv)
         CursorPainter::WriteAll(out);
 
         out.SaveText("skin.cfg", cfg.Result());
-        out.SaveJpeg("aboutksk.jpg", PreviewPicture(main.Preview()));
+        const QImage battle = BattlePreview::Compose(folder, main.Preview());
+        out.SaveJpeg("aboutksk.jpg", PreviewPicture(battle));
         out.SaveText("verksk.cfg", "skinversion=10\n");
-        out.AddPreview("(window preview)", main.Preview());
+        out.AddPreview("(a game in progress, drawn from the sheets)", battle);
 
         // Every file the layout names must exist, or the skin would fail to load.
         int missing = 0;

@@ -1,0 +1,4 @@
+# The tests read the generated skin: build it first.
+if(TARGET standard_skin)
+  add_dependencies(${target} standard_skin)
+endif()
