@@ -28,6 +28,8 @@ public:
         if (!QCoreApplication::instance())
             app_ = std::make_unique<QCoreApplication>(argc_, argv_);
     }
+    // Gone before static destruction, which would otherwise tear Qt down under it.
+    void TearDown() override { app_.reset(); }
 
 private:
     int argc_ = 1;
