@@ -164,8 +164,6 @@ private:
     std::unique_ptr<TPoleGraphics> graphics_;
     QString skinFolder_;
     bool drawingEnabled_ = true;
-
-    friend class TKVPole;
     // Preview work tables, sized once: up to 8 neighbours for each of 100 parts.
     std::array<TPoleCell*, kMaxObjectParts * 8> neighbours_{};
 };
