@@ -57,7 +57,11 @@ void DrawFrame(const QImage& frame, QImage& target, int dx, int dy) {
                 const quint32 s = from[x];
                 const quint32 a = s >> 24;
                 if (a == 0xFF) {
-                    to[x] = s;
+                    // Sheets are mostly opaque runs between masked pixels.
+                    int end = x + 1;
+                    while (end < w && (from[end] >> 24) == 0xFF) ++end;
+                    std::memcpy(to + x, from + x, static_cast<size_t>(end - x) * 4);
+                    x = end - 1;
                 } else if (a != 0) {
                     const quint32 d = to[x];
                     const quint32 inv = 255 - a;
