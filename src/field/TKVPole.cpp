@@ -106,6 +106,9 @@ QString TKVPole::ElapsedText(double elapsedTime) {
 void TKVPole::ShowPlayerStatus(const TFieldOwner* player, const QString& name, int level,
                                double elapsedTime, const QString& scoreText, int percent,
                                int shipsAfloat, int stage) {
+    // Before the first Setup the field cannot tell the panels apart; the human's line would land
+    // in the opponent's panel. The next recount after Setup shows both.
+    if (!Player(0)) return;
     const QString stageText = StageText(stage);
     const QString timeText = ElapsedText(elapsedTime);
     if (player && player == Player(0))

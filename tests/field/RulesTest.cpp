@@ -144,6 +144,16 @@ TEST(PlayerStatus, LeftPanelForPlayerZeroRightPanelForTheOpponent) {
     EXPECT_EQ(rig.host.right, (QStringList{"Computer", "3", "12", "7"}));
 }
 
+TEST(PlayerStatus, NothingIsShownBeforeTheFieldKnowsItsPlayers) {
+    FakeHost host;
+    TVirtualScheduler scheduler;
+    FakeOwner human;
+    TKVPole field(host, scheduler, FixtureSkin());
+    field.ShowPlayerStatus(&human, "Ann", 0, 0, " 0:0", 0, 0, psIdle);
+    EXPECT_TRUE(host.left.isEmpty());
+    EXPECT_TRUE(host.right.isEmpty());
+}
+
 TEST(PlayerStatus, StageAndTimeTexts) {
     const std::pair<int, const char*> stages[] = {{0, "Game over"}, {1, "Set ships"}, {2, "Wait for enemy..."},
                                                   {3, "Attack"}, {4, "Kill own ship"}, {9, "Game over"}, {-1, "Game over"}};
