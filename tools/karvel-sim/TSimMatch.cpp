@@ -67,7 +67,7 @@ TSimMatch::~TSimMatch() {
     field_->ClearField();
 }
 
-bool TSimMatch::PlayGame() {
+bool TSimMatch::PlayGame(int stopAfterShots) {
     left_->Reset();
     right_->Reset();
     field_->ClearField();
@@ -86,6 +86,7 @@ bool TSimMatch::PlayGame() {
 
     bool broke = false;
     while (!referee.Over()) {
+        if (stopAfterShots > 0 && referee.Shots() >= stopAfterShots) return true;
         if (referee.Shots() > MaxShotsPerGame) {
             referee.Violation(QStringLiteral("no end within %1 moves").arg(MaxShotsPerGame));
             broke = true;
@@ -103,7 +104,7 @@ bool TSimMatch::PlayGame() {
         }
         referee.AfterStep();
     }
-    if (broke) return false;
+    if (broke || stopAfterShots > 0) return false;
     referee.EndGame();
     ++finished_;
     totalShots_ += referee.Shots();

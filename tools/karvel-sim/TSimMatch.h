@@ -39,13 +39,17 @@ public:
     explicit TSimMatch(const SimOptions& options);
     ~TSimMatch();
 
-    // Plays one game; false when it broke off (no end, a stall).
-    bool PlayGame();
+    // Plays one game; false when it broke off (no end, a stall). With stopAfterShots > 0 the game
+    // is left running once that many shots were made (for measurements), and the result is
+    // whether it got there.
+    bool PlayGame(int stopAfterShots = 0);
     SimResult Run();
 
     TVirtualScheduler& Scheduler() { return scheduler_; }
     TSimReferee& Referee() { return *referee_; }
     TKVPole& Field() { return *field_; }
+    TKVComputerPlayer& Left() { return *left_; }
+    TKVComputerPlayer& Right() { return *right_; }
 
     // The definition file of a game type, from the skin's "gtypes.cfg": the first listed name
     // equal to gameType, else the first listed file. Empty when the list names none.
