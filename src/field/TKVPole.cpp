@@ -81,19 +81,22 @@ QString TKVPole::StageText(int stage) {
 }
 
 QString TKVPole::ElapsedText(double elapsedTime) {
-    constexpr long long kDay = 86400000;
-    // A clock that ran past midnight shows the time of day it reached, as the clock would.
-    long long ms = std::isfinite(elapsedTime) ? std::llround(std::fmod(elapsedTime, 1.0) * kDay) % kDay : 0;
-    if (ms < 0) ms += kDay;
-    const int seconds = static_cast<int>(ms / 1000);
-    const int hours = seconds / 3600;
-    const int minutes = seconds / 60 % 60;
+    constexpr double kDayMs = 86400000.0;
+    // A match may outlast a day: the hours keep counting instead of starting again at midnight.
+    long long ms = std::isfinite(elapsedTime) ? std::llround(elapsedTime * kDayMs) : 0;
+    if (ms < 0) ms = 0;
+    if (ms > 99999LL * 3600 * 1000) ms = 99999LL * 3600 * 1000;
+    const long long seconds = ms / 1000;
+    const long long hours = seconds / 3600;
+    const int minutes = static_cast<int>(seconds / 60 % 60);
     // Made by hand: every status refresh formats it.
-    char text[9];
+    char text[16];
     int n = 0;
-    if (hours < 10) text[n++] = '0';  // "0:05:03" is one short of 8 characters
-    if (hours >= 10) text[n++] = static_cast<char>('0' + hours / 10);
-    text[n++] = static_cast<char>('0' + hours % 10);
+    char digits[8];
+    int d = 0;
+    for (long long h = hours; d == 0 || h > 0; h /= 10) digits[d++] = static_cast<char>('0' + h % 10);
+    if (d < 2) text[n++] = '0';  // "0:05:03" is one short of 8 characters
+    while (d > 0) text[n++] = digits[--d];
     text[n++] = ':';
     text[n++] = static_cast<char>('0' + minutes / 10);
     text[n++] = static_cast<char>('0' + minutes % 10);

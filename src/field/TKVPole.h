@@ -44,7 +44,7 @@ public:
 
     static QString StageText(int stage);
     // The elapsed time as the status line shows it: h:mm:ss, made at least 8 characters with a
-    // leading "0".
+    // leading "0"; hours go on past 24.
     static QString ElapsedText(double elapsedTime);
 };
 

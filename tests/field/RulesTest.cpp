@@ -160,6 +160,6 @@ TEST(PlayerStatus, StageAndTimeTexts) {
     for (const auto& [stage, text] : stages) EXPECT_EQ(TKVPole::StageText(stage), text) << stage;
     const std::pair<double, const char*> times[] = {
         {0, "00:00:00"}, {(5 * 60 + 3) / 86400.0, "00:05:03"}, {(12 * 3600 + 1) / 86400.0, "12:00:01"},
-        {-1 / 86400.0, "23:59:59"}, {1 + 61 / 86400.0, "00:01:01"}};
+        {-1 / 86400.0, "00:00:00"}, {1 + 61 / 86400.0, "24:01:01"}, {4.5, "108:00:00"}};
     for (const auto& [time, text] : times) EXPECT_EQ(TKVPole::ElapsedText(time), text) << text;
 }
