@@ -86,7 +86,9 @@ void SkinCheckPackageFiles::CheckPreview()
         return;
     }
     QImageReader reader(path);
-    if (reader.format() != "jpeg" || reader.read().isNull())
+    // The game decodes it with libjpeg, so a picture of another format under this name fails there.
+    const QByteArray format = reader.format();
+    if ((format != "jpeg" && format != "jpg") || reader.read().isNull())
         context_.Problem(kPreviewFile, {}, QStringLiteral("not a readable JPEG picture"));
 }
 

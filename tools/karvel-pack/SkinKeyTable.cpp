@@ -91,7 +91,7 @@ public:
     void Font(const QString& p, K style)
     {
         Add(p + "fontname", K::Text);
-        Range(p + "fontsize", 1, INT_MAX);
+        Int(p + "fontsize");  // negative sizes are pixel heights
         Add(p + "fontcolor", K::Colour);
         Add(p + "fontboldenabled", style);
         Add(p + "fontitalicenabled", style);
