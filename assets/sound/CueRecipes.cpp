@@ -153,7 +153,8 @@ SampleTrack ReadyLeft()
     SampleTrack track(0.82);
     const double notes[] = {C5, E5, G5, C6};
     for (int i = 0; i < 4; ++i) {
-        Tone t = Note(0.09 * i, i == 3 ? 0.55 : 0.4, notes[i], kMarimba, i == 3 ? 1.0 : 0.8);
+        // Every bar rings out to the end instead of being cut while still audible.
+        Tone t = Note(0.09 * i, 0.82 - 0.09 * i, notes[i], kMarimba, i == 3 ? 1.0 : 0.8);
         t.decay = i == 3 ? 0.26 : 0.16;
         t.partialDamping = 1.5;
         track.AddTone(t);
@@ -212,14 +213,14 @@ SampleTrack MineRight() { return Mine(51, 0.82); }
 SampleTrack MineSet()
 {
     SampleTrack track(0.6);
-    Tone clank = Note(0.0, 0.55, 380, kMetal, 0.8);
+    Tone clank = Note(0.0, 0.6, 380, kMetal, 0.8);
     clank.attack = 0.001;
-    clank.decay = 0.22;
+    clank.decay = 0.15;
     clank.partialDamping = 0.6;
     track.AddTone(clank);
-    Tone second = Note(0.085, 0.45, 540, kMetal, 0.45);
+    Tone second = Note(0.085, 0.515, 540, kMetal, 0.45);
     second.attack = 0.001;
-    second.decay = 0.16;
+    second.decay = 0.12;
     second.partialDamping = 0.6;
     track.AddTone(second);
     Tone weight;
