@@ -10,4 +10,6 @@ class BattlePreview
 {
 public:
     static QImage Compose(const QString &skinFolder, const QImage &background);
+    // The same window in the placement stage: panel and object buttons instead of the counters.
+    static QImage Placement(const QString &skinFolder, const QImage &battle);
 };

@@ -35,8 +35,10 @@ QPolygonF Segment(QPointF a, QPointF b, double w)
     const QPointF u = d / len;
     const QPointF n(-u.y(), u.x());
     const double h = w / 2;
-    return QPolygonF({a + u * h, a + u * h * 2 + n * h, b - u * h * 2 + n * h, b - u * h, b - u * h * 2 - n * h,
-                      a + u * h * 2 - n * h});
+    // A small gap at each end keeps neighbouring segments apart at the corners.
+    a += u * 0.7;
+    b -= u * 0.7;
+    return QPolygonF({a, a + u * h + n * h, b - u * h + n * h, b, b - u * h - n * h, a + u * h - n * h});
 }
 
 } // namespace
@@ -254,9 +256,9 @@ QImage ButtonPainter::DigitStrip(QSize cell, const QColor &lit, const QColor &sh
         QImage art = PaintKit::Clear(w, h);
         QPainter p(&art);
         p.setRenderHint(QPainter::Antialiasing);
-        const double sw = std::max(2.0, w * 0.17);
-        const double l = sw * 0.9 + 1, r = w - sw * 0.9 - 1;
-        const double t = sw * 0.8, b = h - sw * 0.8, m = h / 2.0;
+        const double sw = std::max(2.4, w * 0.2);
+        const double l = sw * 0.5 + 1.5, r = w - sw * 0.5 - 2.5;
+        const double t = sw * 0.5 + 1, b = h - sw * 0.5 - 1, m = h / 2.0;
         const double slant = w * 0.08; // a little italic lean, like real displays
         auto pt = [&](double x, double y) { return QPointF(x + slant * (m - y) / (m - t), y); };
         if (g == 10) {
@@ -274,10 +276,12 @@ QImage ButtonPainter::DigitStrip(QSize cell, const QColor &lit, const QColor &sh
                 // Unlit segments stay faintly visible, as on a real display.
                 p.setPen(Qt::NoPen);
                 if (on) {
-                    p.setBrush(QColor(lit.red(), lit.green(), lit.blue(), 70));
-                    p.drawPolygon(Segment(s.a, s.b, sw * 1.8));
+                    p.setBrush(QColor(lit.red(), lit.green(), lit.blue(), 100));
+                    p.drawPolygon(Segment(s.a, s.b, sw * 1.6));
                 }
-                p.setBrush(on ? lit : QColor(lit.red() / 4 + 10, lit.green() / 4 + 10, lit.blue() / 4 + 14, 200));
+                auto dim = [&](int c, int under) { return (c * 11 + under * 89) / 100; };
+                p.setBrush(on ? lit : QColor(dim(lit.red(), shownOver.red()), dim(lit.green(), shownOver.green()),
+                                             dim(lit.blue(), shownOver.blue())));
                 p.drawPolygon(Segment(s.a, s.b, sw));
             }
         }

@@ -47,6 +47,48 @@ void ButtonWells(DialogFrame &frame, int right, int top, int count)
 
 DialogPainter::DialogPainter(SkinOutput &output, SkinConfigWriter &config) : out(output), cfg(config) {}
 
+void DialogPainter::MockStart(DialogFrame &frame)
+{
+    mock = frame.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+void DialogPainter::MockButton(QPoint at, const QString &file, int state)
+{
+    const QImage strip = QImage(out.Path(file)).convertToFormat(QImage::Format_RGB32);
+    const int w = strip.width() / 4;
+    QImage cell = strip.copy(state * w, 0, w, strip.height());
+    const QImage under = mock.copy(QRect(at, cell.size()));
+    QPainter p(&mock);
+    p.drawImage(at, PaintKit::Unkeyed(cell, under, QColor::fromRgb(strip.pixel(0, 0))));
+}
+
+void DialogPainter::MockEdit(const QRect &r, const QString &text, bool dark)
+{
+    QPainter p(&mock);
+    p.fillRect(r, dark ? QColor(16, 28, 42) : kEditColour);
+    p.setPen(dark ? QColor(214, 232, 244) : kEditFont.colour);
+    p.setFont(PaintKit::Font(12));
+    p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft | (dark ? Qt::AlignTop : Qt::AlignVCenter), text);
+}
+
+void DialogPainter::MockPicture(QPoint at, const QImage &picture)
+{
+    QPainter p(&mock);
+    p.drawImage(at, picture);
+}
+
+void DialogPainter::MockText(const QRect &r, const QString &text)
+{
+    QPainter p(&mock);
+    p.setFont(PaintKit::Font(13, true));
+    PaintKit::ShadowText(p, r, Qt::AlignCenter | Qt::TextWordWrap, text, kTextFont.colour);
+}
+
+void DialogPainter::MockEnd(const QString &name)
+{
+    out.AddPreview("(" + name + " as shown)", mock);
+}
+
 QString DialogPainter::Button(DialogFrame &frame, const QString &file, const QString &text, QPoint at, QSize cell)
 {
     out.SaveBmp(file, ButtonPainter::FourState(cell, ButtonPainter::TextFace(text, 13), frame.ColourAt(at)));
@@ -88,6 +130,13 @@ void DialogPainter::Information()
     cfg.ShadowKeys("txt_infoform", {QColor(0, 0, 0), 2, 1});
     cfg.DialogButton("okinfoform", QPoint(104, 156), kOk);
     cfg.DialogButton("cancelinfoform", QPoint(196, 156), kCancel);
+
+    MockStart(frame);
+    MockPicture(icon, QImage(out.Path("infoicons.bmp")).copy(5 * iconSize, 0, iconSize, iconSize));
+    MockText(text, "Congratulations!!!\nYou a winner :)))");
+    MockButton(QPoint(104, 156), kOk, 1);
+    MockButton(QPoint(196, 156), kCancel, 3);
+    MockEnd("information dialog");
 }
 
 void DialogPainter::ChangeSkin()
@@ -107,6 +156,14 @@ void DialogPainter::ChangeSkin()
     cfg.DialogButton("okskin", QPoint(130, 170), kOk);
     cfg.DialogButton("helpskin", QPoint(216, 170), kHelp);
     cfg.DialogButton("cancelskin", QPoint(302, 170), kCancel);
+
+    MockStart(frame);
+    MockEdit(edit, "/usr/share/karvel/Skins/standard.ksk");
+    MockButton(QPoint(356, 64), "dlgbrowse.bmp");
+    MockButton(QPoint(130, 170), kOk);
+    MockButton(QPoint(216, 170), kHelp, 1);
+    MockButton(QPoint(302, 170), kCancel);
+    MockEnd("skin dialog");
 }
 
 void DialogPainter::ChangeSound()
@@ -132,6 +189,15 @@ void DialogPainter::ChangeSound()
     cfg.DialogButton("oksound", QPoint(130, 170), kOk);
     cfg.DialogButton("helpsound", QPoint(216, 170), kHelp);
     cfg.DialogButton("cancelsound", QPoint(302, 170), kCancel);
+
+    MockStart(frame);
+    MockEdit(edit, "/usr/share/karvel/Sounds/standard.snd");
+    MockButton(QPoint(356, 64), "dlgbrowse.bmp");
+    MockButton(toggle, "sndon.bmp");
+    MockButton(QPoint(130, 170), kOk);
+    MockButton(QPoint(216, 170), kHelp);
+    MockButton(QPoint(302, 170), kCancel, 2);
+    MockEnd("sound dialog");
 }
 
 void DialogPainter::InternetSettings()
@@ -162,6 +228,16 @@ void DialogPainter::InternetSettings()
     cfg.File("btn_checkhaveip_spritesfilenamebmp", "checkon.bmp");
     cfg.File("btn_uncheckhaveip_spritesfilenamebmp", "checkoff.bmp");
     StandardButtons(cfg, "okproxy", "helpproxy", "cancelproxy", 344, 190);
+
+    MockStart(frame);
+    MockButton(proxyCheck, "checkon.bmp");
+    MockButton(ipCheck, "checkoff.bmp", 1);
+    MockEdit(proxy, "proxy.example.net");
+    MockEdit(port, "3128");
+    MockButton(QPoint(344 - 3 * 86 + 8, 190), kOk);
+    MockButton(QPoint(344 - 2 * 86 + 8, 190), kHelp);
+    MockButton(QPoint(344 - 86 + 8, 190), kCancel);
+    MockEnd("Internet settings");
 }
 
 void DialogPainter::NewGame()
@@ -173,7 +249,7 @@ void DialogPainter::NewGame()
     const QRect type(124, 76, 180, 22);
     frame.EditWell(name);
     frame.EditWell(type);
-    frame.Note(QRect(318, 44, 136, 60), "Standard: a fleet and mines.\nClassic: ten ships, no mines.");
+    frame.Note(QRect(318, 44, 136, 60), "Standard: fleet\nand mines.\nClassic: ten ships.");
     frame.Caption(QRect(20, 110, 200, 20), "Opponent");
     const QSize kindCell(140, 28);
     const QPoint computer(20, 132), network(166, 132), internet(312, 132);
@@ -232,6 +308,21 @@ void DialogPainter::NewGame()
     cfg.DialogButton("searchopponentoff", roleB, "befound.bmp");
 
     StandardButtons(cfg, "oksettings", "helpsettings", "cancelsettings", 454, 292);
+
+    MockStart(frame);
+    MockEdit(name, "Captain");
+    MockEdit(type, "Standard");
+    MockButton(computer, "kindcomputeroff.bmp");
+    MockButton(network, "kindnetworkon.bmp");
+    MockButton(internet, "kindinternetoff.bmp", 1);
+    MockPicture(part, QImage(out.Path("partlan.bmp")));
+    MockButton(roleA, "master.bmp", 3);
+    MockButton(roleB, "slave.bmp");
+    MockEdit(address, "192.168.1.20");
+    MockButton(QPoint(454 - 3 * 86 + 8, 292), kOk);
+    MockButton(QPoint(454 - 2 * 86 + 8, 292), kHelp);
+    MockButton(QPoint(454 - 86 + 8, 292), kCancel);
+    MockEnd("new game dialog");
 }
 
 void DialogPainter::Network()
@@ -273,6 +364,23 @@ void DialogPainter::Network()
     cfg.DialogButton("helpnet", help, Button(frame, "dlgqhelp.bmp", "?", help, kSmallCell));
     cfg.DialogButton("minimizenet", minimize, Button(frame, "dlgminimize.bmp", "_", minimize, kSmallCell));
     cfg.DialogButton("cancelnet", cancel, Button(frame, "dlgclose.bmp", "x", cancel, kSmallCell));
+
+    MockStart(frame);
+    {
+        QPainter p(&mock);
+        p.setFont(PaintKit::Font(15, true));
+        PaintKit::ShadowText(p, QRectF(16, 5, 300, 22), Qt::AlignLeft | Qt::AlignVCenter, "Connected", PaintKit::BrassLight());
+    }
+    MockEdit(chat, "Anna::Good luck!\nCaptain::You too. Ready?\nAnna::Ready.", true);
+    MockEdit(message, "Nice shot!");
+    for (const QRect &r : {sLabel, rLabel, eLabel})
+        MockEdit(r, "12", true);
+    MockButton(QPoint(316, 252), "dlgsend.bmp", 1);
+    MockButton(QPoint(16, 292), "dlgphrases.bmp");
+    MockButton(help, "dlgqhelp.bmp");
+    MockButton(minimize, "dlgminimize.bmp");
+    MockButton(cancel, "dlgclose.bmp");
+    MockEnd("network window");
 }
 
 void DialogPainter::WriteAll()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 class DialogFrame;
@@ -29,7 +31,16 @@ private:
     QString Button(DialogFrame &frame, const QString &file, const QString &text, QPoint at, QSize cell);
     void Switch(DialogFrame &frame, const QString &file, const QString &text, int litStates, QPoint at, QSize cell);
 
+    // A picture of the dialog as the player meets it, for the contact sheet.
+    void MockStart(DialogFrame &frame);
+    void MockButton(QPoint at, const QString &file, int state = 0);
+    void MockEdit(const QRect &r, const QString &text, bool dark = false);
+    void MockPicture(QPoint at, const QImage &picture);
+    void MockText(const QRect &r, const QString &text);
+    void MockEnd(const QString &name);
+
     SkinOutput &out;
     SkinConfigWriter &cfg;
+    QImage mock;
     QColor body; // the plate colour the shared buttons are blended over
 };

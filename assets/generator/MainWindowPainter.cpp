@@ -33,14 +33,14 @@ const QRect kNameLeft(106, 62, 190, 24);
 const QRect kNameRight(504, 62, 190, 24);
 const QRect kStatus(106, 88, 190, 22);
 const QSize kBigDigit(16, 24);
-const QSize kSmallDigit(12, 18);
+const QSize kSmallDigit(13, 20);
 const QPoint kObjLeft(334, 82);
 const QPoint kObjRight(426, 82);
 
 const QRect kFieldFrame(56, 120, 688, 336);
 const QRect kBottomPanel(40, 462, 720, 104);
 const QPoint kScore(360, 482);
-const QPoint kTime(352, 530);
+const QPoint kTime(348, 530);
 const QPoint kLevel(684, 524);
 const QSize kBar(260, 16);
 const QPoint kBarLeft(60, 494);
@@ -395,9 +395,6 @@ void MainWindowPainter::ComposePreview()
     put(3, false, 8, 2);
     put(2, true, 4, 3);
     put(1, false, 6, 0);
-    p.setFont(PaintKit::Font(15, true));
-    PaintKit::ShadowText(p, QRectF(kNameLeft), Qt::AlignCenter, "Player", PaintKit::Ink());
-    PaintKit::ShadowText(p, QRectF(kNameRight), Qt::AlignCenter, "Computer", PaintKit::Ink());
     p.end();
 }
 

@@ -290,8 +290,8 @@ QImage ShipPainter::Frame(int length, bool turned, int part, int frame) const
         }
         p.drawImage(0, 0, sunk);
         QRadialGradient oil(partCentre, c * 0.42);
-        oil.setColorAt(0, QColor(30, 24, 40, 200));
-        oil.setColorAt(0.6, QColor(70, 40, 90, 130));
+        oil.setColorAt(0, QColor(10, 16, 22, 210));
+        oil.setColorAt(0.6, QColor(28, 40, 50, 140));
         oil.setColorAt(1, QColor(40, 70, 90, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(oil);

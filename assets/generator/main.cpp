@@ -26,10 +26,10 @@ QImage PreviewPicture(const QImage &window)
     QImage pic(200, 180, QImage::Format_RGB32);
     QPainter p(&pic);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(0, 0, 200, 150), window, QRect(40, 40, 400, 300));
-    p.fillRect(QRect(0, 150, 200, 30), PaintKit::Navy());
+    p.fillRect(pic.rect(), PaintKit::Navy());
+    p.drawImage(QRect(0, 0, 200, 145), window);
     p.setFont(PaintKit::Font(16, true));
-    PaintKit::ShadowText(p, QRectF(0, 150, 200, 30), Qt::AlignCenter, "Standard skin", PaintKit::BrassLight());
+    PaintKit::ShadowText(p, QRectF(0, 146, 200, 34), Qt::AlignCenter, "Standard skin", PaintKit::BrassLight());
     p.end();
     return pic;
 }
@@ -66,6 +66,7 @@ int main(int argc, char **argv)
         out.SaveJpeg("aboutksk.jpg", PreviewPicture(battle));
         out.SaveText("verksk.cfg", "skinversion=10\n");
         out.AddPreview("(a game in progress, drawn from the sheets)", battle);
+        out.AddPreview("(the placement stage)", BattlePreview::Placement(folder, battle));
 
         // Every file the layout names must exist, or the skin would fail to load.
         int missing = 0;
