@@ -137,6 +137,24 @@ TEST_F(TurnProtocol, SinkingTheLastShipEndsTheGameThoughMinesRemain) {
     EXPECT_EQ(bed.human.ShotList().size(), 3);
 }
 
+TEST_F(TurnProtocol, TheHumansHooksSetTheCursorsOfEachStage) {
+    auto cursors = [this] { return std::pair{bed.field.OwnCellCursor(), bed.field.EnemyCellCursor()}; };
+    bed.NewGame();
+    bed.BeginPlacement();
+    EXPECT_EQ(cursors(), std::pair(+crPlacing, +crBlocked));
+    bed.Place(bed.human, LeftSpots());
+    EXPECT_EQ(cursors(), std::pair(+crBlocked, +crBlocked));
+    bed.Place(bed.computer, RightSpots());
+    EXPECT_EQ(cursors(), std::pair(+crBlocked, +crAttack));
+    bed.human.Move(9, 20, 0);
+    EXPECT_EQ(cursors(), std::pair(+crBlocked, +crBlocked));
+    bed.computer.SetTargetLists({QStringLiteral("9,9")}, {});
+    bed.Advance(500);
+    EXPECT_EQ(cursors(), std::pair(+crBlocked, +crAttack));
+    bed.human.Move(4, 11, 0);
+    EXPECT_EQ(cursors(), std::pair(+crDestroyOwnShip, +crBlocked));
+}
+
 TEST_F(TurnProtocol, MovesOutsideTheirStageDoNothing) {
     bed.NewGame();
     bed.human.Move(0, 0, 0);  // idle
