@@ -111,7 +111,7 @@ void GameDefinitionWriter::WriteObjectPictures()
 
     const QSize cell = PlacementButtonCell();
     const QSize box(cell.width() - 14, cell.height() - 14);
-    const QColor panel(40, 62, 88); // the placement panel behind the buttons
+    const QColor panel(20, 30, 44); // the slot wells of the placement panel behind the buttons
     for (int len = 1; len <= 5; ++len) {
         const QString caption = QString::number(len);
         out.SaveBmp(QString("setship%1.bmp").arg(len),

@@ -2,3 +2,4 @@
 if(TARGET standard_skin)
   add_dependencies(${target} standard_skin)
 endif()
+list(APPEND libs karvel_platform)
