@@ -90,7 +90,7 @@ public:
             testfiles::CursorFile({{testfiles::MarkedImage(32, 32, Qt::white), 32, {1, 1}}});
         for (const char* name : {"block.cur", "attack.cur", "desship.cur", "default.cur"})
             Write(name, cursor);
-        testfiles::AniSpec ani;
+        testfiles::AniLayout ani;
         ani.frames = {cursor, cursor};
         Write("set.ani", testfiles::AniFile(ani));
 

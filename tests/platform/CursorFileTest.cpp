@@ -26,13 +26,13 @@ QImage Palette4x2()
 
 QByteArray TwoFrameAni()
 {
-    AniSpec spec;
-    spec.frames = {CursorFile({{MarkedImage(32, 32, Qt::red), 32, {3, 4}}}),
+    AniLayout layout;
+    layout.frames = {CursorFile({{MarkedImage(32, 32, Qt::red), 32, {3, 4}}}),
                    CursorFile({{MarkedImage(32, 32, Qt::green), 32, {5, 6}}})};
-    spec.stepCount = 3;
-    spec.rates = {6, 12, 30};
-    spec.sequence = {0, 1, 0};
-    return AniFile(spec);
+    layout.stepCount = 3;
+    layout.rates = {6, 12, 30};
+    layout.sequence = {0, 1, 0};
+    return AniFile(layout);
 }
 
 }  // namespace
@@ -96,21 +96,21 @@ TEST(TCursorFile, AnimatedCursorFollowsItsSequenceAndRates) {
 }
 
 TEST(TCursorFile, WithoutRateOrSequenceEveryFrameIsAStepAtTheDefaultRate) {
-    AniSpec spec;
-    spec.frames = {CursorFile({{MarkedImage(8, 8, Qt::red), 4, {}}}), CursorFile({{MarkedImage(8, 8, Qt::blue), 8, {}}}),
+    AniLayout layout;
+    layout.frames = {CursorFile({{MarkedImage(8, 8, Qt::red), 4, {}}}), CursorFile({{MarkedImage(8, 8, Qt::blue), 8, {}}}),
                    CursorFile({{MarkedImage(8, 8, Qt::green), 24, {}}})};
-    spec.defaultRate = 3;
-    spec.withInfo = false;
+    layout.defaultRate = 3;
+    layout.withInfo = false;
     TCursorFile cursor;
-    ASSERT_TRUE(cursor.LoadFromData(AniFile(spec))) << cursor.Error().toStdString();
+    ASSERT_TRUE(cursor.LoadFromData(AniFile(layout))) << cursor.Error().toStdString();
     ASSERT_EQ(cursor.StepCount(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(cursor.StepFrame(i), i);
         EXPECT_EQ(cursor.StepMilliseconds(i), 50);
     }
     // A rate of 0 would spin the step timer; it becomes one jiffy.
-    spec.defaultRate = 0;
-    ASSERT_TRUE(cursor.LoadFromData(AniFile(spec)));
+    layout.defaultRate = 0;
+    ASSERT_TRUE(cursor.LoadFromData(AniFile(layout)));
     EXPECT_EQ(cursor.StepJiffies(0), 1);
 }
 
@@ -127,10 +127,10 @@ TEST(TCursorFile, RefusesDamagedFilesWithAMessage) {
     QByteArray wide = good;
     wide[22 + 5] = 0x10;  // bitmap width 4096 + 32
 
-    AniSpec ani;
+    AniLayout ani;
     ani.frames = {good, good};
     auto aniWith = [&](auto change) {
-        AniSpec s = ani;
+        AniLayout s = ani;
         change(s);
         return AniFile(s);
     };
@@ -161,13 +161,13 @@ TEST(TCursorFile, RefusesDamagedFilesWithAMessage) {
         {"RIFF past end", longRiff, "past the end"},
         {"cut ani", AniFile(ani).left(AniFile(ani).size() - 40), "past the end"},
         {"no anih", noHeader, "no 'anih'"},
-        {"fewer frames", aniWith([](AniSpec& s) { s.frameCount = 3; }), "announces 3 frames"},
-        {"raw frames", aniWith([](AniSpec& s) { s.flags = 0; }), "raw bitmaps"},
-        {"short rate", aniWith([](AniSpec& s) { s.stepCount = 2; s.rates = {5}; }), "'rate'"},
-        {"short seq", aniWith([](AniSpec& s) { s.stepCount = 3; s.sequence = {0, 1}; }), "'seq '"},
-        {"seq beyond frames", aniWith([](AniSpec& s) { s.sequence = {0, 2}; }), "shows frame 2"},
-        {"steps without seq", aniWith([](AniSpec& s) { s.stepCount = 5; }), "no sequence"},
-        {"no steps", aniWith([](AniSpec& s) { s.stepCount = 0x7fffffff; }), "steps"},
+        {"fewer frames", aniWith([](AniLayout& s) { s.frameCount = 3; }), "announces 3 frames"},
+        {"raw frames", aniWith([](AniLayout& s) { s.flags = 0; }), "raw bitmaps"},
+        {"short rate", aniWith([](AniLayout& s) { s.stepCount = 2; s.rates = {5}; }), "'rate'"},
+        {"short seq", aniWith([](AniLayout& s) { s.stepCount = 3; s.sequence = {0, 1}; }), "'seq '"},
+        {"seq beyond frames", aniWith([](AniLayout& s) { s.sequence = {0, 2}; }), "shows frame 2"},
+        {"steps without seq", aniWith([](AniLayout& s) { s.stepCount = 5; }), "no sequence"},
+        {"no steps", aniWith([](AniLayout& s) { s.stepCount = 0x7fffffff; }), "steps"},
         {"broken frame", brokenFrame, "frame 1"},
     };
     for (const auto& c : cases) {

@@ -153,7 +153,7 @@ inline QByteArray U32List(const QVector<std::uint32_t>& values)
     return out;
 }
 
-struct AniSpec {
+struct AniLayout {
     QVector<QByteArray> frames;  // cursor files
     std::uint32_t frameCount = 0;  // 0: the number of frames
     std::uint32_t stepCount = 0;   // 0: the number of frames
@@ -164,27 +164,27 @@ struct AniSpec {
     bool withInfo = true;             // an INFO list before the header, as editors write
 };
 
-inline QByteArray AniFile(const AniSpec& spec)
+inline QByteArray AniFile(const AniLayout& layout)
 {
     QByteArray header;
     Put32(header, 36);
-    Put32(header, spec.frameCount ? spec.frameCount : static_cast<std::uint32_t>(spec.frames.size()));
-    Put32(header, spec.stepCount ? spec.stepCount : static_cast<std::uint32_t>(spec.frames.size()));
+    Put32(header, layout.frameCount ? layout.frameCount : static_cast<std::uint32_t>(layout.frames.size()));
+    Put32(header, layout.stepCount ? layout.stepCount : static_cast<std::uint32_t>(layout.frames.size()));
     for (int i = 0; i < 4; ++i)
         Put32(header, 0);
-    Put32(header, spec.defaultRate);
-    Put32(header, spec.flags);
+    Put32(header, layout.defaultRate);
+    Put32(header, layout.flags);
 
     QByteArray body("ACON");
-    if (spec.withInfo)
+    if (layout.withInfo)
         body += Chunk("LIST", QByteArray("INFO") + Chunk("INAM", QByteArray("odd", 3)));
     body += Chunk("anih", header);
-    if (!spec.rates.isEmpty())
-        body += Chunk("rate", U32List(spec.rates));
-    if (!spec.sequence.isEmpty())
-        body += Chunk("seq ", U32List(spec.sequence));
+    if (!layout.rates.isEmpty())
+        body += Chunk("rate", U32List(layout.rates));
+    if (!layout.sequence.isEmpty())
+        body += Chunk("seq ", U32List(layout.sequence));
     QByteArray frames("fram");
-    for (const QByteArray& f : spec.frames)
+    for (const QByteArray& f : layout.frames)
         frames += Chunk("icon", f);
     body += Chunk("LIST", frames);
     return Chunk("RIFF", body);
