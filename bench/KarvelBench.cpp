@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QThread>
 #include <cstdio>
+#include <sched.h>
 #include <unistd.h>
 
 #include "AllocationCounter.h"
@@ -66,8 +66,24 @@ AnimationAllocations MeasureAnimation(SimOptions options, bool draw) {
 
 }  // namespace
 
+// Keeps the run on the first core it may use, so the figures are those of one core.
+int PinToOneCore() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        return sched_setaffinity(0, sizeof(one), &one) == 0 ? cpu : -1;
+    }
+    return -1;
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int core = PinToOneCore();
     QGuiApplication app(argc, argv);
     SimOptions options;
     options.skinDir = QStringLiteral(KARVEL_FIXTURE_SKIN);
@@ -88,8 +104,7 @@ int main(int argc, char** argv) {
     try {
         std::printf("skin: %s, %d games a run, seed %u, levels %d and %d\n", qPrintable(options.skinDir), options.games,
                     options.seed, options.leftLevel, options.rightLevel);
-        std::printf("cores online: %ld, usable by this run: %d (pin it with taskset -c 0)\n",
-                    sysconf(_SC_NPROCESSORS_ONLN), QThread::idealThreadCount());
+        std::printf("cores online: %ld; this run is pinned to core %d\n", sysconf(_SC_NPROCESSORS_ONLN), core);
         for (bool draw : {true, false}) {
             const Speed speed = MeasureSpeed(options, draw);
             std::printf("games per second, %-10s %9.1f   (violations %d)\n", draw ? "drawing:" : "no-draw:",

@@ -72,7 +72,13 @@ int main(int argc, char** argv) {
         Print(stderr, QStringLiteral("karvel-sim: ") + e.Message() + QLatin1Char('\n'));
         return 1;
     }
-    for (const QString& message : result.messages) Print(stderr, QStringLiteral("skin message: ") + message + QLatin1Char('\n'));
+    // A broken skin repeats its message at every game: each distinct one is shown once.
+    QStringList shown;
+    for (const QString& message : result.messages) {
+        if (shown.contains(message)) continue;
+        shown.append(message);
+        Print(stderr, QStringLiteral("skin message: ") + message + QLatin1Char('\n'));
+    }
     Print(stdout, options.json ? Json(result) : Summary(options, result));
     return result.violations == 0 && result.finished == result.games ? 0 : 1;
 }
