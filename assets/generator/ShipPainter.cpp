@@ -289,6 +289,21 @@ QImage ShipPainter::Frame(int length, bool turned, int part, int frame) const
             sp.fillRect(sunk.rect(), QColor(16, 34, 52, 215));
         }
         p.drawImage(0, 0, sunk);
+        // Rust on the sunken plates, and the sea lapping along the hull's outline.
+        p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        EffectPainter::Embers(p, partCentre + QPointF(c * 0.1, 0), c * 0.5, seed + 7);
+        p.fillRect(canvas.rect(), QColor(120, 60, 20, 60));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const QImage hull = ship.convertToFormat(QImage::Format_ARGB32);
+        auto inside = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < hull.width() && y < hull.height() && qAlpha(hull.pixel(x, y)) > 128;
+        };
+        for (int y = 0; y < hull.height(); ++y)
+            for (int x = 0; x < hull.width(); ++x)
+                if (inside(x, y) && !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1))) {
+                    const bool lit = ((x * 7 + y * 3) % 5) != 0;
+                    canvas.setPixel(x, y, lit ? qRgba(176, 206, 226, 255) : qRgba(90, 130, 160, 255));
+                }
         QRadialGradient oil(partCentre, c * 0.42);
         oil.setColorAt(0, QColor(10, 16, 22, 210));
         oil.setColorAt(0.6, QColor(28, 40, 50, 140));
