@@ -191,7 +191,10 @@ void TKVPlayer::Splash(int row, int column) {
 
 void TKVPlayer::Move(int row, int column, int button) {
     if (observer_) observer_->MoveStarted(*this, row, column, button, stage_);
-    if (button == 0 && opponent_ && opponent_->kind_ == pkNetwork) {
+    // Every move the peer must replay goes out; only turning an object while placing stays local
+    // (the placement notice carries the orientation). Other buttons shoot and place like the left.
+    const bool turnsOnly = stage_ == psSetShips && button == 1;
+    if (!turnsOnly && opponent_ && opponent_->kind_ == pkNetwork) {
         if (stage_ == psSetShips && currentObject_)
             SendMoveToPeer(row, column, cakPlace, currentObject_->GetName(), currentObject_->Orientation());
         else

@@ -97,6 +97,21 @@ TEST_F(PeerLink, MovesGoOutAsPlacementsWhilePlacingAndCellsOtherwise) {
     EXPECT_EQ(link.sent.size(), 1u);
 }
 
+TEST_F(PeerLink, ShotsWithTheOtherButtonsAreSentToo) {
+    bed.Place(bed.human, LeftSpots());
+    for (auto [row, column] : {std::pair{0, 11}, {2, 11}, {4, 11}})
+        peer.ApplyPeerMove(row, column, cakPlace, peer.Object(row / 2)->GetName(), 0);
+    ASSERT_EQ(bed.human.GetStage(), psAttack);
+    link.sent.clear();
+    bed.human.Move(7, 15, 1);  // the right button shoots like the left one: the peer must see it
+    bed.human.Move(7, 16, 2);
+    ASSERT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(link.sent[0].kind, cakCell);
+    EXPECT_EQ(link.sent[0].column, 4);
+    EXPECT_EQ(link.sent[1].column, 5);
+    EXPECT_EQ(bed.human.ShotList(), (QStringList{"7,15"}));
+}
+
 TEST_F(PeerLink, APeersPlacementSelectsTurnsAndPlacesTheNamedObject) {
     peer.ApplyPeerMove(0, 20, cakPlace, QStringLiteral("ship1"), 0);
     EXPECT_TRUE(peer.Object(1)->IsPlaced());
