@@ -289,6 +289,7 @@ QImage ButtonPainter::DigitStrip(QSize cell, const QColor &lit, const QColor &sh
         sp.drawImage(g * w, 0, PaintKit::Keyed(art, shownOver));
     }
     sp.end();
+    strip.setPixel(0, 0, PaintKit::Key().rgb());
     return strip;
 }
 

@@ -32,17 +32,6 @@ void StandardButtons(SkinConfigWriter &cfg, const QString &ok, const QString &he
     cfg.DialogButton(cancel, QPoint(right - w + 8, top), kCancel);
 }
 
-void ButtonWells(DialogFrame &frame, int right, int top, int count)
-{
-    const int w = DialogFrame::ButtonCell().width() + 8;
-    for (int i = 0; i < count; ++i) {
-        const QRect r(right - (3 - i) * w + 8, top, DialogFrame::ButtonCell().width(), DialogFrame::ButtonCell().height());
-        frame.Painter().setPen(Qt::NoPen);
-        frame.Painter().setBrush(QColor(0, 0, 0, 70));
-        frame.Painter().drawRoundedRect(QRectF(r).adjusted(-1, 0, 2, 3), 7, 7);
-    }
-}
-
 } // namespace
 
 DialogPainter::DialogPainter(SkinOutput &output, SkinConfigWriter &config) : out(output), cfg(config) {}
@@ -119,7 +108,6 @@ void DialogPainter::Information()
     frame.Painter().drawEllipse(QRectF(icon.x() + 2, icon.y() + 4, iconSize, iconSize));
     const QRect text(92, 44, 260, 98);
     frame.Group(text.adjusted(-6, -4, 6, 4));
-    ButtonWells(frame, 352, 156, 0);
     frame.Finish(out, cfg, "infoform", "msk_infoform_filenamemsk", "bgr_infoform_filenamebmp",
                  "cap_informationform_filenamebmpmask");
     out.SaveBmp("infoicons.bmp", InfoIconPainter::Strip(iconSize, frame.ColourAt(icon)));
