@@ -104,6 +104,7 @@ bool TSimMatch::PlayGame(int stopAfterShots) {
         }
         referee.AfterStep();
     }
+    if (broke) referee.Abandon();
     if (broke || stopAfterShots > 0) return false;
     referee.EndGame();
     ++finished_;

@@ -25,6 +25,8 @@ public:
     void AfterStep();
     // Both players are idle again: checks that exactly one side won.
     void EndGame();
+    // The game broke off; the next one starts from scratch.
+    void Abandon() { started_ = false; }
     void Violation(const QString& text);
 
     // Moves in the attack and kill-own-ship stages, both sides, this game.
