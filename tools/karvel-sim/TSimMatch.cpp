@@ -86,7 +86,10 @@ bool TSimMatch::PlayGame(int stopAfterShots) {
 
     bool broke = false;
     while (!referee.Over()) {
-        if (stopAfterShots > 0 && referee.Shots() >= stopAfterShots) return true;
+        if (stopAfterShots > 0 && referee.Shots() >= stopAfterShots) {
+            referee.Abandon();
+            return true;
+        }
         if (referee.Shots() > MaxShotsPerGame) {
             referee.Violation(QStringLiteral("no end within %1 moves").arg(MaxShotsPerGame));
             broke = true;
