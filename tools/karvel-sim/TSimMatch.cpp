@@ -127,11 +127,14 @@ SimResult TSimMatch::Run() {
     SimResult result;
     // An error inside a timer tick is a fault of the game: it counts as a broken rule.
     SetErrorPresenter([this](const QString& message) { referee_->Violation(QStringLiteral("error: ") + message); });
+    // A skin that breaks while a game is built ends the run; the presenter must not outlive it.
+    struct PresenterReset {
+        ~PresenterReset() { SetErrorPresenter(nullptr); }
+    } presenterReset;
     QElapsedTimer clock;
     clock.start();
     for (int game = 0; game < options_.games; ++game) PlayGame();
     const qint64 elapsed = clock.nsecsElapsed();
-    SetErrorPresenter(nullptr);
 
     result.games = options_.games;
     result.finished = finished_;
