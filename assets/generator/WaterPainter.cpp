@@ -40,17 +40,23 @@ WaterPainter::WaterPainter(int cellSize) : cell(cellSize) {}
 QRgb WaterPainter::WaterPixel(double x, double y) const
 {
     const double period = Period * cell;
-    const double swell = Sum(kSwell, 5, x, y, period) / 3.1;
-    const double ripple = Sum(kRipple, 4, x, y, period);
-    // Caustics: bright where the ripple field crosses zero, sharpened by a power.
-    const double c1 = std::pow(std::max(0.0, 1.0 - std::fabs(std::sin(ripple * 1.15 + swell * 2.0))), 9.0);
-    const double c2 = std::pow(std::max(0.0, 1.0 - std::fabs(std::sin(ripple * 0.7 - swell * 3.0 + 1.3))), 12.0);
-    const double caustic = std::min(1.0, c1 * 0.75 + c2 * 0.55);
-    const double depth = 0.5 + 0.5 * swell;
-    const double r = 14 + 22 * depth + 120 * caustic;
-    const double g = 62 + 50 * depth + 130 * caustic;
-    const double b = 120 + 60 * depth + 95 * caustic;
-    return qRgb(Clamp(r), Clamp(g), Clamp(b));
+    double r = 0, g = 0, b = 0;
+    // Nine samples per pixel: the caustic lines are thinner than a pixel and would break into dots.
+    for (int sy = 0; sy < 3; ++sy)
+        for (int sx = 0; sx < 3; ++sx) {
+            const double px = x + (sx - 1) / 3.0, py = y + (sy - 1) / 3.0;
+            const double swell = Sum(kSwell, 5, px, py, period) / 3.1;
+            const double ripple = Sum(kRipple, 4, px, py, period);
+            // Caustics: bright where the ripple field crosses zero, sharpened by a power.
+            const double c1 = std::pow(std::max(0.0, 1.0 - std::fabs(std::sin(ripple * 1.15 + swell * 2.0))), 7.0);
+            const double c2 = std::pow(std::max(0.0, 1.0 - std::fabs(std::sin(ripple * 0.7 - swell * 3.0 + 1.3))), 10.0);
+            const double caustic = std::min(1.0, c1 * 0.8 + c2 * 0.35);
+            const double depth = 0.5 + 0.5 * swell;
+            r += 14 + 22 * depth + 125 * caustic;
+            g += 62 + 50 * depth + 135 * caustic;
+            b += 120 + 60 * depth + 95 * caustic;
+        }
+    return qRgb(Clamp(r / 9), Clamp(g / 9), Clamp(b / 9));
 }
 
 QImage WaterPainter::Water(int width, int height, double shade) const
