@@ -9,7 +9,7 @@ jobs=$(nproc)
 
 # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of their own.
 if [ "${KARVEL_SKIP_SANITIZERS:-0}" != 1 ]; then
-  ./scripts/build.sh build-asan Debug -DKARVEL_SANITIZE=ON -DKARVEL_BUILD_ASSETS=OFF
+  ./scripts/build.sh build-asan Debug -DKARVEL_SANITIZE=ON
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure -j "$jobs" -LE needs-assets)
+     ctest --output-on-failure -j "$jobs")
 fi
