@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -20,6 +19,7 @@ using namespace karvel;
 using namespace karvel::pack;
 using karvel::test::ReadAll;
 using karvel::test::WriteAll;
+using karvel::test::FilesUnder;
 
 namespace {
 
@@ -59,14 +59,6 @@ Process RunProgram(const QString& program, const QStringList& args) {
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.output = QString::fromUtf8(process.readAll());
     return result;
-}
-
-QStringList FilesUnder(const QString& dir) {
-    QStringList names;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) names << QDir(dir).relativeFilePath(it.next());
-    names.sort();
-    return names;
 }
 
 struct OwnPackage : ::testing::Test {

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
+#include <QStringList>
 #include <QFile>
 #include <QString>
 #include <cstdint>
@@ -34,6 +36,15 @@ inline bool WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 inline std::uint32_t FileCrc(const QString& path) { return pack::Crc32::Of(ReadAll(path)); }
+
+// Every plain file under `dir`, relative, sorted.
+inline QStringList FilesUnder(const QString& dir) {
+    QStringList names;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) names << QDir(dir).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
 
 inline QByteArray FromHex(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 

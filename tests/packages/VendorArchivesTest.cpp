@@ -2,7 +2,6 @@
 // as their README says.
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <map>
 
@@ -12,6 +11,7 @@
 
 using namespace karvel;
 using karvel::test::FileCrc;
+using karvel::test::FilesUnder;
 using karvel::test::VendorFixture;
 
 namespace {
@@ -25,15 +25,6 @@ const std::map<QString, std::uint32_t> kTreeCrcs{
 QStringList TreeFiles() {
     QStringList names;
     for (const auto& [name, crc] : kTreeCrcs) names << name;
-    return names;
-}
-
-// Every plain file under `dir`, relative, sorted.
-QStringList FilesUnder(const QString& dir) {
-    QStringList names;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) names << QDir(dir).relativeFilePath(it.next());
-    names.sort();
     return names;
 }
 
