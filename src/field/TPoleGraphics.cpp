@@ -33,9 +33,13 @@ bool Clip(const QImage& source, int& sx, int& sy, const QImage& target, int& dx,
 void CopyPixels(const QImage& source, int sx, int sy, QImage& target, int dx, int dy, int w, int h) {
     if (!Clip(source, sx, sy, target, dx, dy, w, h)) return;
     if (Is32Bit(source) && Is32Bit(target)) {
+        // Base pointers once: scanLine() checks for a detach on every row.
+        const uchar* fromBase = source.constBits();
+        uchar* toBase = target.bits();
+        const qsizetype fromStride = source.bytesPerLine(), toStride = target.bytesPerLine();
         for (int y = 0; y < h; ++y) {
-            const auto* from = reinterpret_cast<const quint32*>(source.constScanLine(sy + y)) + sx;
-            auto* to = reinterpret_cast<quint32*>(target.scanLine(dy + y)) + dx;
+            const auto* from = reinterpret_cast<const quint32*>(fromBase + (sy + y) * fromStride) + sx;
+            auto* to = reinterpret_cast<quint32*>(toBase + (dy + y) * toStride) + dx;
             std::memcpy(to, from, static_cast<size_t>(w) * 4);
         }
         return;
@@ -50,9 +54,12 @@ void DrawFrame(const QImage& frame, QImage& target, int dx, int dy) {
     int sx = 0, sy = 0, w = frame.width(), h = frame.height();
     if (!Clip(frame, sx, sy, target, dx, dy, w, h)) return;
     if (frame.format() == QImage::Format_ARGB32_Premultiplied && Is32Bit(target)) {
+        const uchar* fromBase = frame.constBits();
+        uchar* toBase = target.bits();
+        const qsizetype fromStride = frame.bytesPerLine(), toStride = target.bytesPerLine();
         for (int y = 0; y < h; ++y) {
-            const auto* from = reinterpret_cast<const quint32*>(frame.constScanLine(sy + y)) + sx;
-            auto* to = reinterpret_cast<quint32*>(target.scanLine(dy + y)) + dx;
+            const auto* from = reinterpret_cast<const quint32*>(fromBase + (sy + y) * fromStride) + sx;
+            auto* to = reinterpret_cast<quint32*>(toBase + (dy + y) * toStride) + dx;
             for (int x = 0; x < w; ++x) {
                 const quint32 s = from[x];
                 const quint32 a = s >> 24;
