@@ -3,6 +3,8 @@
 
 #include "SkinFolder.h"
 
+#include "SkinKeyTable.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -131,6 +133,22 @@ TEST(SkinLayout, HoldsEveryKeyTheLoaderReadsOnceWithAUsableValue)
             EXPECT_TRUE(value == "0" || value == "1") << key.toStdString();
         }
     }
+}
+
+// The list above, written from the window descriptions, and the checker's table name the same keys.
+TEST(SkinLayout, KeyListMatchesTheCheckersTable)
+{
+    QStringList listed = RequiredKeys();
+    QStringList table;
+    for (const karvel::TSkinKey &key : karvel::SkinLayoutKeys()) {
+        if (key.kind == karvel::TSkinValueKind::Flag)
+            EXPECT_TRUE(key.name.endsWith("_nvwset")) << key.name.toStdString();
+        else
+            table << key.name;
+    }
+    listed.sort();
+    table.sort();
+    EXPECT_EQ(listed, table);
 }
 
 TEST(SkinLayout, EveryFileItNamesExistsAndPicturesLoad)
