@@ -53,4 +53,4 @@ SRC
 nonfree_enabled || enable_nonfree
 echo "install-deps: installing ${missing[*]}"
 as_root apt-get update -qq
-DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
