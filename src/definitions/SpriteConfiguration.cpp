@@ -1,6 +1,9 @@
 #include "definitions/SpriteConfiguration.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "definitions/ConfigLines.h"
 #include "definitions/ValueConversions.h"
@@ -23,8 +26,23 @@ Record ReadSpriteFile(const QString& path, const std::pair<const char*, int Reco
     return record;
 }
 
-void FillRow(TFrameRow& row, int first, int last, int base) {
-    for (int j = 0; j < kFrameRowPassCount; ++j) row[j] = j <= last - first ? first + j + base : -1;
+// Frame numbers come from skin files: the sums are taken wide so that extreme values wrap
+// instead of overflowing; a frame number outside the sheet simply draws nothing.
+int WrapFrame(std::int64_t frame) { return static_cast<int>(static_cast<std::uint32_t>(frame)); }
+
+std::int64_t PartBase(int step, int part, int partCount, int orientation) {
+    return std::int64_t{step} * (std::int64_t{part} + std::int64_t{partCount} * orientation);
+}
+
+void FillRow(TFrameRow& row, int first, int last, std::int64_t base) {
+    const std::int64_t length = std::int64_t{last} - first;
+    for (int j = 0; j < kFrameRowPassCount; ++j) row[j] = j <= length ? WrapFrame(first + j + base) : -1;
+}
+
+// The parts a row builder covers, clipped to the rows it was given.
+std::pair<int, int> PartRange(int startPart, int partCount, size_t rowCount) {
+    const int last = startPart < 0 ? partCount - 1 : startPart;
+    return {startPart < 0 ? 0 : startPart, static_cast<int>(std::min<std::int64_t>(last, std::int64_t(rowCount) - 1))};
 }
 
 }  // namespace
@@ -52,11 +70,9 @@ TAnimationSpriteConfigurationParameters TAnimationSpriteConfigurationParameters:
 
 void BuildShipRows(const TShipSpriteConfigurationParameters& s, int startPart, int partCount, int orientation,
                    std::span<TFrameRow> rows, int kind, int passCount) {
-    const int first = startPart < 0 ? 0 : startPart;
-    const int last = startPart < 0 ? partCount - 1 : startPart;
+    const auto [first, last] = PartRange(startPart, partCount, rows.size());
     for (int p = first; p <= last; ++p) {
-        if (p < 0 || static_cast<size_t>(p) >= rows.size()) continue;
-        const int base = s.dispToNextChimney * (p + partCount * orientation);
+        const std::int64_t base = PartBase(s.dispToNextChimney, p, partCount, orientation);
         TFrameRow& row = rows[static_cast<size_t>(p)];
         switch (kind) {
             case srkHitFlash:
@@ -64,11 +80,11 @@ void BuildShipRows(const TShipSpriteConfigurationParameters& s, int startPart, i
                 break;
             case srkBurning:
                 FillRow(row, s.burningStart, s.burningStop, base);
-                row[kFrameRowLastFrame] = s.afterBurning + base;
+                row[kFrameRowLastFrame] = WrapFrame(s.afterBurning + base);
                 break;
             default:
                 FillRow(row, s.crashStart, s.crashStop, base);
-                row[kFrameRowLastFrame] = s.destroyed + base;
+                row[kFrameRowLastFrame] = WrapFrame(s.destroyed + base);
                 break;
         }
         row[kFrameRowPassCount] = passCount;
@@ -79,17 +95,15 @@ void ShipStillFrames(const TShipSpriteConfigurationParameters& s, int kind, int 
                      std::span<int> frames) {
     const int key = kind == sskCannotStay ? s.cannotStay : s.stayOnPole;
     for (int p = 0; p < partCount && static_cast<size_t>(p) < frames.size(); ++p)
-        frames[static_cast<size_t>(p)] = key + s.dispToNextChimney * (p + partCount * orientation);
+        frames[static_cast<size_t>(p)] = WrapFrame(key + PartBase(s.dispToNextChimney, p, partCount, orientation));
 }
 
 void BuildBangRows(const TAnimationSpriteConfigurationParameters& s, int startPart, int partCount,
                    std::span<TFrameRow> rows, int passCount) {
-    const int first = startPart < 0 ? 0 : startPart;
-    const int last = startPart < 0 ? partCount - 1 : startPart;
+    const auto [first, last] = PartRange(startPart, partCount, rows.size());
     for (int p = first; p <= last; ++p) {
-        if (p < 0 || static_cast<size_t>(p) >= rows.size()) continue;
         TFrameRow& row = rows[static_cast<size_t>(p)];
-        FillRow(row, s.bangStart, s.bangStop, s.dispToNextPart * p);
+        FillRow(row, s.bangStart, s.bangStop, PartBase(s.dispToNextPart, p, 0, 0));
         if (s.afterBang > 0) row[kFrameRowLastFrame] = s.afterBang;
         row[kFrameRowPassCount] = passCount;
     }

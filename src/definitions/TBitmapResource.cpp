@@ -21,7 +21,8 @@ TBitmapResource::TBitmapResource(const QString& name, int frameWidth, int frameH
     if (sheet.isNull() || frameWidth <= 0 || frameHeight <= 0) throw EFOpenError(path);
 
     sheet = sheet.convertToFormat(QImage::Format_ARGB32);
-    if (maskColour != 0) {
+    // clNone names no colour, so like 0 it leaves every pixel drawn.
+    if (maskColour != 0 && maskColour != clNone) {
         const QRgb key = ColourToQColor(maskColour).rgb() & 0xFFFFFF;
         for (int y = 0; y < sheet.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(sheet.scanLine(y));

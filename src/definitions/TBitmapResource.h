@@ -10,7 +10,7 @@
 namespace karvel {
 
 // A ".bmp" sheet cut into equal frames, left to right, then top to bottom. Pixels of the mask
-// colour become transparent once, at load; a mask colour of 0 draws every pixel.
+// colour become transparent once, at load; a mask colour of 0 (or clNone) draws every pixel.
 class TBitmapResource {
 public:
     // Loads folder + name + ".bmp"; raises EFOpenError when it cannot be loaded or the frame size

@@ -98,8 +98,11 @@ double StrToFloatAny(const QString& text) {
     QString normal = text;
     const QString separator = QLocale().decimalPoint();
     if (separator != QLatin1String(".")) normal.replace(separator, QLatin1String("."));
+    // The C locale would take "," as a thousands separator and read "1,000" as 1000.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = QLocale::c().toDouble(normal, &ok);
+    const double value = c.toDouble(normal, &ok);
     if (!ok) throw EConvertError::Custom(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return value;
 }

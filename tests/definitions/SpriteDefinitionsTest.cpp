@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <climits>
 
 #include "DefinitionFiles.h"
 #include "definitions/SpriteConfiguration.h"
@@ -56,6 +57,16 @@ TEST(TBitmapResource, MaskColourBecomesTransparentAndZeroDrawsEveryPixel) {
     EXPECT_EQ(target.pixel(0, 0), QColor(Qt::blue).rgb());
     EXPECT_EQ(qRed(target.pixel(1, 0)), 0);
     EXPECT_EQ(qBlue(target.pixel(1, 0)), 0);
+}
+
+TEST(TBitmapResource, MaskColourNoneDrawsEveryPixel) {
+    DefinitionFolder dir;
+    QImage sheet = Sheet(32, 32);
+    sheet.setPixel(1, 0, qRgb(255, 255, 255));
+    dir.WriteBmp("white", sheet);
+    TBitmapResource none(QStringLiteral("white"), 32, 32, dir.Path(), clNone);
+    EXPECT_EQ(qAlpha(none.Frame(0).pixel(1, 0)), 255);
+    EXPECT_EQ(qAlpha(none.Frame(0).pixel(0, 0)), 255);
 }
 
 TEST(TBitmapResource, MissingSheetRaisesTheFileError) {
@@ -167,4 +178,29 @@ TEST(BuildBangRows, PartBlocksAndAnAfterSplashOnlyAboveZero) {
     BuildBangRows(s, 0, 2, rows, 2);
     EXPECT_EQ(rows[0][kFrameRowLastFrame], -1);
     EXPECT_EQ(rows[0][kFrameRowPassCount], 2);
+}
+
+// Frame numbers straight from a skin file: the widest ranges and part counts stay defined and
+// touch only the rows given.
+TEST(BuildShipRows, ExtremeFileValuesStayInsideTheRows) {
+    TShipSpriteConfigurationParameters s;
+    s.hitStart = INT_MIN;
+    s.hitStop = INT_MAX;
+    s.dispToNextChimney = 1;
+    std::array<TFrameRow, 2> rows{};
+    BuildShipRows(s, -1, INT_MAX, 0, rows, srkHitFlash, 1);
+    EXPECT_EQ(Playable(rows[0]).size(), 0u);  // INT_MIN is below 0: the row ends at once...
+    EXPECT_EQ(rows[0][0], INT_MIN);           // ...but it was filled from the range, not left empty
+    EXPECT_EQ(rows[1][1], INT_MIN + 2);
+    EXPECT_EQ(rows[1][kFrameRowPassCount], 1);
+
+    TAnimationSpriteConfigurationParameters a;
+    a.bangStart = -5;
+    a.bangStop = INT_MAX;
+    a.dispToNextPart = 10;
+    BuildBangRows(a, -1, INT_MAX, rows, 3);
+    EXPECT_EQ(rows[1][0], 5);
+    EXPECT_EQ(rows[1][19], 24);
+    BuildBangRows(a, 7, 9, rows, 3);  // a part past the rows: nothing written
+    EXPECT_EQ(rows[1][kFrameRowPassCount], 3);
 }

@@ -89,3 +89,11 @@ TEST(FloatConversion, AcceptsTheDotWhateverTheLocale) {
     EXPECT_DOUBLE_EQ(StrToFloatAny(QStringLiteral("1,25")), 1.25);  // the German separator too
     QLocale::setDefault(saved);
 }
+
+TEST(FloatConversion, AGroupSeparatorIsNotADecimalSeparator) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_THROW(StrToFloatAny(QStringLiteral("1,000")), EConvertError);
+    EXPECT_THROW(StrToFloatAny(QStringLiteral("1,000.5")), EConvertError);
+    QLocale::setDefault(saved);
+}
