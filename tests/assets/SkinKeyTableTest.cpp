@@ -191,3 +191,34 @@ TEST(SkinKeyTable, ElementsLieInsideTheirWindows)
     }
     EXPECT_GT(checked, 70);
 }
+
+// What the controls make of the pictures: a five-cell button reads a black pixel of its face as
+// off the button, and a bar never shows pure white.
+TEST(SkinKeyTable, StripsKeepTheirTransparencyRules)
+{
+    const auto layout = SkinFolder::Layout();
+    int fiveCell = 0, bars = 0;
+    for (const TSkinKey &key : SkinLayoutKeys()) {
+        SCOPED_TRACE(key.name.toStdString());
+        if (!key.cellCountKey.isEmpty() && key.name.startsWith("btn_") && Integer(layout, key.cellCountKey) == 5) {
+            const QImage strip = Picture(layout, key.name);
+            const int w = strip.width() / 5;
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < w; ++x) {
+                    if ((strip.pixel(4 * w + x, y) & 0xFFFFFF) != 0)
+                        continue; // off the button
+                    for (int cell = 0; cell < 4; ++cell)
+                        ASSERT_NE(strip.pixel(cell * w + x, y) & 0xFFFFFF, 0u) << "cell " << cell << " at " << x << "," << y;
+                }
+            ++fiveCell;
+        } else if (key.name.startsWith("prg_") && key.kind == TSkinValueKind::Picture) {
+            const QImage bar = Picture(layout, key.name);
+            for (int y = 0; y < bar.height(); ++y)
+                for (int x = 0; x < bar.width(); ++x)
+                    ASSERT_NE(bar.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+            ++bars;
+        }
+    }
+    EXPECT_GT(fiveCell, 0);
+    EXPECT_EQ(bars, 2);
+}

@@ -296,6 +296,11 @@ TEST_F(CleanSkin, EachClassOfProblemIsFoundAndNamed) {
          "objkv.cfg: pictureforsetabtn[1]: ", "'btn_ship3r.bmp' does not exist"},
         {"sprite frames", [](CleanSkin& s) { s.SetLine("splash.cfg", "siabangstop", "9"); },
          "objkv.cfg: resourcecfgfilename[5]: ", "reaches frame 9"},
+        {"sprite frames near the integer limit", [](CleanSkin& s) {
+             s.SetLine("splash.cfg", "siabangstart", "2147483600");
+             s.SetLine("splash.cfg", "siabangstop", "2147483647");
+         },
+         "objkv.cfg: resourcecfgfilename[5]: ", "reaches frame 2147483620"},
         {"sprite file", [](CleanSkin& s) { s.SetLine("objkv.cfg", "resourcecfgfilename[0]", "nosprite.cfg"); },
          "objkv.cfg: resourcecfgfilename[0]: ", "does not exist"},
         {"unknown kind", [](CleanSkin& s) { s.SetLine("players_standard.cfg", "objectname[2]", "ship7"); },

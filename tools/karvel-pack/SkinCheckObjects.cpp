@@ -25,11 +25,11 @@ constexpr int kRowFrames = 20;  // a frame row plays at most this many frames
 QString Indexed(const char* key, int index) { return QStringLiteral("%1[%2]").arg(QLatin1String(key)).arg(index); }
 
 // Highest frame of a range as a frame row plays it; -1 for an empty range.
-int RangeTop(int start, int stop)
+std::int64_t RangeTop(int start, int stop)
 {
     if (stop < start)
         return -1;
-    return std::min(stop, start + kRowFrames);
+    return std::min<std::int64_t>(stop, std::int64_t{start} + kRowFrames);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void SkinCheckObjects::CheckKind(const QString& file, int k, const TObjectConfig
     const QString sprite =
         context_.NamedFile(file, Indexed("resourcecfgfilename", k), kind.resourceConfigFileName, QStringLiteral("sprite file"));
     if (!sprite.isEmpty()) {
-        const int highest = HighestFrame(kind, sprite);
+        const std::int64_t highest = HighestFrame(kind, sprite);
         if (sheetFrames > 0 && highest >= sheetFrames)
             context_.Problem(file, Indexed("resourcecfgfilename", k),
                              QStringLiteral("'%1' reaches frame %2, but sheet '%3' holds %4 frames")
@@ -177,23 +177,24 @@ void SkinCheckObjects::CheckButtonPicture(const QString& file, const QString& ke
                              .arg(size.width()));
 }
 
-int SkinCheckObjects::HighestFrame(const TObjectConfigurationParameters& kind, const QString& spritePath)
+std::int64_t SkinCheckObjects::HighestFrame(const TObjectConfigurationParameters& kind, const QString& spritePath)
 {
-    const int parts = std::clamp(kind.numberOfCells, 1, kMaxParts);
+    const std::int64_t parts = std::clamp(kind.numberOfCells, 1, kMaxParts);
     try {
         if (kind.type == 2) {
             const auto s = TAnimationSpriteConfigurationParameters::Read(spritePath);
-            int top = RangeTop(s.bangStart, s.bangStop);
+            std::int64_t top = RangeTop(s.bangStart, s.bangStop);
             if (top >= 0)
-                top += s.dispToNextPart * (parts - 1);
-            return std::max(top, s.afterBang);
+                top += std::int64_t{s.dispToNextPart} * (parts - 1);
+            return std::max<std::int64_t>(top, s.afterBang);
         }
         const auto s = TShipSpriteConfigurationParameters::Read(spritePath);
         // Turned frames are shown only by kinds that can turn (both button pictures).
         const bool turns = !kind.pictureForSetButton.isEmpty() && !kind.pictureForTurnedSetButton.isEmpty();
-        const int top = std::max({s.cannotStay, s.stayOnPole, s.afterBurning, s.destroyed, RangeTop(s.hitStart, s.hitStop),
-                                  RangeTop(s.burningStart, s.burningStop), RangeTop(s.crashStart, s.crashStop)});
-        return top + s.dispToNextChimney * ((parts - 1) + (turns ? parts : 0));
+        const std::int64_t top = std::max<std::int64_t>(
+            {s.cannotStay, s.stayOnPole, s.afterBurning, s.destroyed, RangeTop(s.hitStart, s.hitStop),
+             RangeTop(s.burningStart, s.burningStop), RangeTop(s.crashStart, s.crashStop)});
+        return top + std::int64_t{s.dispToNextChimney} * ((parts - 1) + (turns ? parts : 0));
     } catch (const EGameError& e) {
         context_.Problem(kind.resourceConfigFileName, {}, e.Message());
         return -1;
@@ -221,7 +222,7 @@ void SkinCheckObjects::CheckAllotments(const QString& file, const QString& path,
                                  .arg(a)
                                  .arg(reachable));
 
-    int objects[2] = {0, 0}, animations[2] = {0, 0}, ships[2] = {0, 0};
+    std::int64_t objects[2] = {0, 0}, animations[2] = {0, 0}, ships[2] = {0, 0};  // copies from files may be huge
     int buttons = 0;
     QString lastButtonType;
     bool firstButtonType = true;

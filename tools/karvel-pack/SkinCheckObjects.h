@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace karvel {
@@ -25,7 +26,8 @@ private:
                    const QString& bitmapListFile);
     void CheckButtonPicture(const QString& file, const QString& key, const QString& value);
     // The highest frame a kind's sprite file names, or -1 when it cannot be told.
-    int HighestFrame(const TObjectConfigurationParameters& kind, const QString& spritePath);
+    // Taken wide: sprite values straight from the file may sum past the 32-bit range.
+    std::int64_t HighestFrame(const TObjectConfigurationParameters& kind, const QString& spritePath);
 
     SkinCheckContext& context_;
     bool haveBitmapList_ = false;
