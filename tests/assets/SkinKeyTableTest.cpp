@@ -158,6 +158,8 @@ TEST(SkinKeyTable, ElementsLieInsideTheirWindows)
             return stripCell(prefix + "_spritesfilenamebmp", 4);
         if (prefix == "img_info")
             return stripCell("imgs_info_bmpfilename", 7);
+        if (prefix == "captionbar")
+            return Picture(layout, "captionbar_maskbitmapfilename").size();
         if (prefix == "bgr_setmain")
             return Picture(layout, "bgr_setmain_filenamebmp").size();
         if (prefix == "img_part")
@@ -177,7 +179,7 @@ TEST(SkinKeyTable, ElementsLieInsideTheirWindows)
             windowSize = Picture(layout, window).size();
             continue;
         }
-        if (!key.name.endsWith("_left") || key.name.startsWith("captionbar_") || key.name.startsWith("pole_"))
+        if (!key.name.endsWith("_left") || key.name.startsWith("pole_")) // the field has its own test
             continue;
         const QString prefix = key.name.chopped(5);
         const QSize size = sizeOf(prefix);
