@@ -96,5 +96,6 @@ inline constexpr int kMaxCells = 10000;        // cell records, cell bitmaps, ob
 inline constexpr int kMaxObjectParts = 100;    // parts per object
 inline constexpr int kMaxPlayerObjects = 100;  // ships and mines, and animations, per player
 inline constexpr int kShapeSide = 10;          // the shape box is 10 x 10 cells
+inline constexpr int kMaxWindowReach = 1000000;  // shown window coordinates are kept within +-this
 
 }  // namespace karvel

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 #include "definitions/ObjectBitmapList.h"
@@ -48,10 +49,12 @@ void TPole::BuildField(const QString& fieldFile, const QImage& background, const
     height_ = clampSide(config.height);
     cellWidth_ = config.cellWidth;
     cellHeight_ = config.cellHeight;
-    left_ = config.left;
-    top_ = config.top;
-    right_ = config.right;
-    bottom_ = config.bottom;
+    // The shown window is kept within a bound far past any grid, so window arithmetic cannot overflow.
+    auto clampWindow = [](int v) { return std::clamp(v, -kMaxWindowReach, kMaxWindowReach); };
+    left_ = clampWindow(config.left);
+    top_ = clampWindow(config.top);
+    right_ = clampWindow(config.right);
+    bottom_ = clampWindow(config.bottom);
     originX_ = originX;
     originY_ = originY;
     lastColumn_ = -1;
@@ -385,12 +388,12 @@ bool TPole::CellsAroundObject(int row, int column, QStringList& list) {
 
 bool TPole::CellAtPoint(int y, int x, int& row, int& column) const {
     if (y < originY_ || x < originX_ || cellWidth_ <= 0 || cellHeight_ <= 0) return false;
-    const int rowOffset = (y - originY_) / cellHeight_;
-    const int columnOffset = (x - originX_) / cellWidth_;
+    const qint64 rowOffset = (qint64(y) - originY_) / cellHeight_;
+    const qint64 columnOffset = (qint64(x) - originX_) / cellWidth_;
     if (rowOffset > bottom_ - top_ || columnOffset > right_ - left_) return false;
-    if (!Cell(top_ + rowOffset, left_ + columnOffset)) return false;
-    row = top_ + rowOffset;
-    column = left_ + columnOffset;
+    if (!Cell(int(top_ + rowOffset), int(left_ + columnOffset))) return false;
+    row = int(top_ + rowOffset);
+    column = int(left_ + columnOffset);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "field/TPoleGraphics.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "definitions/TBitmapResource.h"
 #include "field/FieldTypes.h"
@@ -17,21 +19,29 @@ bool Is32Bit(const QImage& image) {
 }
 
 // Clips a w x h copy from (sx, sy) of one image to (dx, dy) of another; false when nothing is left.
-bool Clip(const QImage& source, int& sx, int& sy, const QImage& target, int& dx, int& dy, int& w, int& h) {
+// Works in 64 bits: cell sizes and positions come from skin files and may be anything.
+bool Clip(const QImage& source, qint64 sx, qint64 sy, const QImage& target, qint64 dx, qint64 dy, qint64 w,
+          qint64 h, QRect& from, QPoint& to) {
     if (sx < 0) { dx -= sx; w += sx; sx = 0; }
     if (sy < 0) { dy -= sy; h += sy; sy = 0; }
     if (dx < 0) { sx -= dx; w += dx; dx = 0; }
     if (dy < 0) { sy -= dy; h += dy; dy = 0; }
-    if (sx + w > source.width()) w = source.width() - sx;
-    if (sy + h > source.height()) h = source.height() - sy;
-    if (dx + w > target.width()) w = target.width() - dx;
-    if (dy + h > target.height()) h = target.height() - dy;
-    return w > 0 && h > 0;
+    w = std::min({w, qint64(source.width()) - sx, qint64(target.width()) - dx});
+    h = std::min({h, qint64(source.height()) - sy, qint64(target.height()) - dy});
+    if (w <= 0 || h <= 0) return false;
+    from = QRect(int(sx), int(sy), int(w), int(h));
+    to = QPoint(int(dx), int(dy));
+    return true;
 }
 
 // Plain pixel copy; the field redraws single cells all game long, so no painter is made for it.
-void CopyPixels(const QImage& source, int sx, int sy, QImage& target, int dx, int dy, int w, int h) {
-    if (!Clip(source, sx, sy, target, dx, dy, w, h)) return;
+// Returns the rectangle of the target that changed (empty when none).
+QRect CopyPixels(const QImage& source, qint64 fromX, qint64 fromY, QImage& target, qint64 toX, qint64 toY,
+                 qint64 width, qint64 height) {
+    QRect clipped;
+    QPoint at;
+    if (!Clip(source, fromX, fromY, target, toX, toY, width, height, clipped, at)) return {};
+    const int sx = clipped.x(), sy = clipped.y(), dx = at.x(), dy = at.y(), w = clipped.width(), h = clipped.height();
     if (Is32Bit(source) && Is32Bit(target)) {
         // Base pointers once: scanLine() checks for a detach on every row.
         const uchar* fromBase = source.constBits();
@@ -42,17 +52,20 @@ void CopyPixels(const QImage& source, int sx, int sy, QImage& target, int dx, in
             auto* to = reinterpret_cast<quint32*>(toBase + (dy + y) * toStride) + dx;
             std::memcpy(to, from, static_cast<size_t>(w) * 4);
         }
-        return;
+        return QRect(dx, dy, w, h);
     }
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(dx, dy, source, sx, sy, w, h);
+    return QRect(dx, dy, w, h);
 }
 
 // Draws a frame with its transparency (premultiplied source over the target).
-void DrawFrame(const QImage& frame, QImage& target, int dx, int dy) {
-    int sx = 0, sy = 0, w = frame.width(), h = frame.height();
-    if (!Clip(frame, sx, sy, target, dx, dy, w, h)) return;
+void DrawFrame(const QImage& frame, QImage& target, qint64 toX, qint64 toY) {
+    QRect clipped;
+    QPoint at;
+    if (!Clip(frame, 0, 0, target, toX, toY, frame.width(), frame.height(), clipped, at)) return;
+    const int sx = clipped.x(), sy = clipped.y(), dx = at.x(), dy = at.y(), w = clipped.width(), h = clipped.height();
     if (frame.format() == QImage::Format_ARGB32_Premultiplied && Is32Bit(target)) {
         const uchar* fromBase = frame.constBits();
         uchar* toBase = target.bits();
@@ -92,9 +105,12 @@ void DrawFrame(const QImage& frame, QImage& target, int dx, int dy) {
 TPoleGraphics::TPoleGraphics(TFieldHost& host, const QImage& background, int cellHeight, int cellWidth,
                              int top, int left, int rows, int columns)
     : host_(host), left_(left), top_(top), cellWidth_(cellWidth), cellHeight_(cellHeight) {
-    const int width = columns > 0 && cellWidth > 0 ? columns * cellWidth : 0;
-    const int height = rows > 0 && cellHeight > 0 ? rows * cellHeight : 0;
-    buffer_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    qint64 width = columns > 0 && cellWidth > 0 ? qint64(columns) * cellWidth : 0;
+    qint64 height = rows > 0 && cellHeight > 0 ? qint64(rows) * cellHeight : 0;
+    // A picture no image can hold (absurd cell sizes in a field file): nothing is drawn.
+    constexpr qint64 kMaxSide = std::numeric_limits<int>::max() / 4;
+    if (width > kMaxSide || height > kMaxSide) width = height = 0;
+    buffer_ = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
     if (buffer_.isNull()) return;
     buffer_.fill(Qt::black);
     if (!background.isNull()) {
@@ -105,22 +121,22 @@ TPoleGraphics::TPoleGraphics(TFieldHost& host, const QImage& background, int cel
     }
 }
 
-void TPoleGraphics::CopyToScreen(int column, int row, int screenX, int screenY, int columns, int rows) {
+void TPoleGraphics::CopyToScreen(qint64 column, qint64 row, qint64 screenX, qint64 screenY, qint64 columns,
+                                 qint64 rows) {
     QImage* screen = host_.ScreenImage();
     if (!screen || screen->isNull()) return;
-    const int w = columns * cellWidth_;
-    const int h = rows * cellHeight_;
-    CopyPixels(buffer_, column * cellWidth_, row * cellHeight_, *screen, screenX, screenY, w, h);
-    host_.ScreenChanged(QRect(screenX, screenY, w, h));
+    const QRect changed = CopyPixels(buffer_, column * cellWidth_, row * cellHeight_, *screen, screenX, screenY,
+                                     columns * cellWidth_, rows * cellHeight_);
+    if (!changed.isEmpty()) host_.ScreenChanged(changed);
 }
 
 void TPoleGraphics::PaintCell(int mode, const TBitmapResource* frames, int index, int column, int row,
                               int windowColumn, int windowRow) {
     if (buffer_.isNull()) return;
-    const int bx = column * cellWidth_;
-    const int by = row * cellHeight_;
-    const int sx = left_ + windowColumn * cellWidth_;
-    const int sy = top_ + windowRow * cellHeight_;
+    const qint64 bx = qint64(column) * cellWidth_;
+    const qint64 by = qint64(row) * cellHeight_;
+    const qint64 sx = left_ + qint64(windowColumn) * cellWidth_;
+    const qint64 sy = top_ + qint64(windowRow) * cellHeight_;
     const QImage* frame = frames ? &frames->Frame(index) : nullptr;
     if (frame && frame->isNull()) frame = nullptr;
     switch (mode) {
@@ -134,9 +150,9 @@ void TPoleGraphics::PaintCell(int mode, const TBitmapResource* frames, int index
     case dmOverRestored: {
         QImage* screen = host_.ScreenImage();
         if (!screen || screen->isNull()) return;
-        CopyPixels(buffer_, bx, by, *screen, sx, sy, cellWidth_, cellHeight_);
+        const QRect changed = CopyPixels(buffer_, bx, by, *screen, sx, sy, cellWidth_, cellHeight_);
         if (frame) DrawFrame(*frame, *screen, sx, sy);
-        host_.ScreenChanged(QRect(sx, sy, cellWidth_, cellHeight_));
+        if (!changed.isEmpty()) host_.ScreenChanged(changed);
         break;
     }
     case dmRestore:
@@ -149,13 +165,14 @@ void TPoleGraphics::PaintCell(int mode, const TBitmapResource* frames, int index
 
 void TPoleGraphics::PaintWindow(int firstColumn, int firstRow, int lastColumn, int lastRow) {
     if (buffer_.isNull() || lastColumn < firstColumn || lastRow < firstRow) return;
-    CopyToScreen(firstColumn, firstRow, left_, top_, lastColumn - firstColumn + 1, lastRow - firstRow + 1);
+    CopyToScreen(firstColumn, firstRow, left_, top_, qint64(lastColumn) - firstColumn + 1,
+                 qint64(lastRow) - firstRow + 1);
 }
 
 bool TPoleGraphics::CellAt(int y, int x, int& windowRow, int& windowColumn) const {
     if (y < top_ || x < left_ || cellWidth_ <= 0 || cellHeight_ <= 0) return false;
-    windowRow = (y - top_) / cellHeight_;
-    windowColumn = (x - left_) / cellWidth_;
+    windowRow = int((qint64(y) - top_) / cellHeight_);
+    windowColumn = int((qint64(x) - left_) / cellWidth_);
     return true;
 }
 

@@ -32,7 +32,7 @@ public:
     const QImage& Buffer() const { return buffer_; }
 
 private:
-    void CopyToScreen(int column, int row, int screenX, int screenY, int columns, int rows);
+    void CopyToScreen(qint64 column, qint64 row, qint64 screenX, qint64 screenY, qint64 columns, qint64 rows);
 
     TFieldHost& host_;
     int left_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FieldTestSupport.h"
 #include "definitions/TBitmapResource.h"
 #include "definitions/TPoleConfigurationParameters.h"
@@ -267,4 +269,42 @@ TEST(FieldBuild, ObjectSheetsFollowTheirFilesFromGameToGame) {
     EXPECT_EQ(first->Frames()->Count(), 20);
     QFile::remove(skin.Path() + "ship4.bmp");
     EXPECT_THROW(build(), EFOpenError);
+}
+
+TEST(FieldBuild, AbsurdSizesAndWindowsFromAFieldFileAreHandledWithoutOverflow) {
+    struct Case { const char* what; const char* geometry; int originX, originY; };
+    const Case cases[] = {
+        {"cells too large for any picture", "cellwidth=300000000\ncellheight=300000000\n"
+                                            "leftcoord=0\ntopcoord=0\nrightcoord=20\nbottomcoord=9\n", 0, 0},
+        {"window at the ends of the integers", "cellwidth=8\ncellheight=8\nleftcoord=-2147483648\n"
+                                               "topcoord=-2147483648\nrightcoord=2147483647\n"
+                                               "bottomcoord=2147483647\n", 0, 0},
+        {"origin far off the screen", "cellwidth=8\ncellheight=8\nleftcoord=0\ntopcoord=0\n"
+                                      "rightcoord=20\nbottomcoord=9\n", -2147483600, 2147483600},
+    };
+    for (const Case& c : cases) {
+        SkinCopy skin;
+        skin.Write("odd.cfg", QString("width=21\nheight=10\n") + c.geometry +
+                                  "ctype[0]=1\ncplayerid[0]=0\ncrresource[0]=sea\n");
+        FakeHost host;
+        TVirtualScheduler scheduler;
+        FakeOwner human, opponent;
+        TKVPole field(host, scheduler, skin.Path());
+        field.Setup("odd.cfg", &human, QImage(), skin.Path() + "objres.cfg", skin.Path() + "objkv.cfg",
+                    skin.Path() + "players_standard.cfg", c.originX, c.originY, &opponent);
+        ASSERT_NE(field.Cell(0, 0), nullptr) << c.what;
+        const int extremes[] = {std::numeric_limits<int>::min(), -1, 0, 5, std::numeric_limits<int>::max()};
+        for (int y : extremes) {
+            for (int x : extremes) {
+                int row = -1, column = -1;
+                if (field.CellAtPoint(y, x, row, column)) EXPECT_NE(field.Cell(row, column), nullptr) << c.what;
+                field.TrackPointer(y, x);
+            }
+        }
+        for (int mode = dmBufferAndScreen; mode <= dmRelief; ++mode)
+            field.DrawCell(mode, field.ObjectBitmap(0), 0, 0, 0);
+        field.DrawAllReliefs();
+        field.RedrawField();
+        for (const QRect& r : host.changed) EXPECT_TRUE(host.screen.rect().contains(r)) << c.what;
+    }
 }
