@@ -224,3 +224,21 @@ TEST(SkinKeyTable, StripsKeepTheirTransparencyRules)
     EXPECT_GT(fiveCell, 0);
     EXPECT_EQ(bars, 2);
 }
+
+// Buttons that take turns at one place, and the two pictures of the opponent box, are drawn the
+// same size, so switching never leaves a piece of the other one showing.
+TEST(SkinKeyTable, PicturesSharingAPlaceHaveOneSize)
+{
+    const auto layout = SkinFolder::Layout();
+    const std::pair<const char *, const char *> pairs[] = {
+        {"btn_enablesound_spritesfilenamebmp", "btn_disablesound_spritesfilenamebmp"},
+        {"btn_checkproxy_spritesfilenamebmp", "btn_uncheckproxy_spritesfilenamebmp"},
+        {"btn_checkhaveip_spritesfilenamebmp", "btn_uncheckhaveip_spritesfilenamebmp"},
+        {"btn_computeron_spritesfilenamebmp", "btn_computeroff_spritesfilenamebmp"},
+        {"btn_networkon_spritesfilenamebmp", "btn_networkoff_spritesfilenamebmp"},
+        {"btn_interneton_spritesfilenamebmp", "btn_internetoff_spritesfilenamebmp"},
+        {"btn_waitinginternetopponenton_spritesfilenamebmp", "btn_waitinginternetopponentoff_spritesfilenamebmp"},
+        {"part_network_spritesfilename", "part_internet_spritesfilename"}};
+    for (const auto &[first, second] : pairs)
+        EXPECT_EQ(Picture(layout, first).size(), Picture(layout, second).size()) << first;
+}
