@@ -61,7 +61,10 @@ bool IsSystemColourValue(TColour value) {
 
 TColour SystemColourRgb(int number) {
     if (number < 0 || number >= kSystemColourCount) return clBlack;
-    const QPalette palette = QGuiApplication::instance() ? QGuiApplication::palette() : QPalette();
+    // Only a GUI application has a desktop palette; asking for it under a plain core application
+    // (the command-line tools) crashes, and QPalette() then stands in.
+    const bool gui = qobject_cast<const QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    const QPalette palette = gui ? QGuiApplication::palette() : QPalette();
     const SystemColour& c = kSystemColours[number];
     const QColor colour = palette.color(c.group, c.role);
     return RgbColour(colour.red(), colour.green(), colour.blue());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
@@ -96,4 +97,14 @@ TEST(FloatConversion, AGroupSeparatorIsNotADecimalSeparator) {
     EXPECT_THROW(StrToFloatAny(QStringLiteral("1,000")), EConvertError);
     EXPECT_THROW(StrToFloatAny(QStringLiteral("1,000.5")), EConvertError);
     QLocale::setDefault(saved);
+}
+
+// The command-line tools read skins under a core application, which has no desktop palette.
+TEST(ColourConversion, SystemColoursUnderACoreApplication) {
+    int argc = 1;
+    char arg0[] = "test";
+    char* argv[] = {arg0};
+    QCoreApplication app(argc, argv);
+    EXPECT_NO_THROW(StrToColour(QStringLiteral("clBtnFace")));
+    EXPECT_NO_THROW(StrToColour(QStringLiteral("$80000005")));
 }

@@ -334,6 +334,8 @@ TEST_F(CleanSkin, NotesDoNotFailTheCheck) {
     SetLine("skin.cfg", "txt_status_fontboldenabled", "bold");  // ...a main label style word is fine
     SetLine("skin.cfg", "btn_set_left4", "");                   // an empty slot is skipped
     SetLine("skin.cfg", "btn_set_top4", QString());
+    SetLine("skin.cfg", "txt_infoedit_color", "clBtnFace");     // desktop colours, by name...
+    SetLine("skin.cfg", "mem_chat_color2", "$80000005");        // ...or by number
     const CheckResult result = Check(Dir());
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_TRUE(HasLine(result.output, "note: skin.cfg: btn_newgame_lfet: ", "not a skin key"));
