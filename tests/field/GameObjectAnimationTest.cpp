@@ -173,6 +173,28 @@ TEST(ShipGameObject, TwoPartShipFlashesBurnsThenCrashesWhenTheMasterFlashEnds) {
     EXPECT_EQ(ship->Hit(1), srInvalid);
 }
 
+TEST(ShipGameObject, QueuedBurningAndTheCrashRepaintTheReliefFirstButTheFlashDoesNot) {
+    Fleet rig;
+    TKVShipGameObject* ship = rig.Place("ship2", 0, 0, rig.human);
+    ASSERT_EQ(ship->Hit(0), srHit);
+    rig.scheduler.Step();
+    rig.scheduler.Step();
+    EXPECT_EQ(BufferFrame(rig.field, 0, 0), 0) << "the flash is overlaid on the ship as it lies";
+    ASSERT_EQ(ship->CurrentRow(0)[0], 4);
+    rig.scheduler.Step();
+    EXPECT_EQ(BufferFrame(rig.field, 0, 0), -1) << "the burning starts from the bare sea";
+    EXPECT_EQ(ScreenFrame(rig, 0, 0), 4);
+
+    ASSERT_EQ(ship->Hit(1), srDestroyed);
+    for (int guard = 0; guard < 10 && !ship->WholeTimerRunning(); ++guard) rig.scheduler.Step();
+    ASSERT_TRUE(ship->WholeTimerRunning());
+    EXPECT_EQ(BufferFrame(rig.field, 0, 1), 10);
+    rig.scheduler.Step();
+    EXPECT_EQ(BufferFrame(rig.field, 0, 1), -1) << "the crash starts from the bare sea";
+    EXPECT_EQ(ScreenFrame(rig, 0, 0), 7);
+    EXPECT_EQ(ScreenFrame(rig, 0, 1), 17);
+}
+
 TEST(ShipGameObject, OnePartObjectsAnswerByType) {
     Fleet rig;
     TKVShipGameObject* mine = rig.Place("mine", 0, 0, rig.human);
