@@ -297,7 +297,9 @@ TEST(FieldBuild, AbsurdSizesAndWindowsFromAFieldFileAreHandledWithoutOverflow) {
         for (int y : extremes) {
             for (int x : extremes) {
                 int row = -1, column = -1;
-                if (field.CellAtPoint(y, x, row, column)) EXPECT_NE(field.Cell(row, column), nullptr) << c.what;
+                if (field.CellAtPoint(y, x, row, column)) {
+                    EXPECT_NE(field.Cell(row, column), nullptr) << c.what;
+                }
                 field.TrackPointer(y, x);
             }
         }
