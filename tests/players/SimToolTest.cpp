@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
+#include <QSet>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -97,6 +99,8 @@ TEST_F(SimTool, BadArgumentsPrintTheUsageAndExitWith2) {
         {"--skin", skin, "--gametype", "Blitz", "--games", "3", "--seed", "1", "--left-level", "1", "--right-level", "1"},
         {"--skin", skin + "/none", "--games", "3", "--seed", "1", "--left-level", "1", "--right-level", "1"},
         {"--skin", skin, "--games", "3", "--seed", "1", "--left-level", "1", "--right-level"},
+        {"--skin", skin, "--games", "3", "--seed", "1", "--left-level", "1", "--right-level", "1", "--no-draw",
+         "--screenshot", "x.png"},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
@@ -105,6 +109,26 @@ TEST_F(SimTool, BadArgumentsPrintTheUsageAndExitWith2) {
         EXPECT_TRUE(run.err.contains("usage: karvel-sim")) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
     }
+}
+
+TEST_F(SimTool, ScreenshotShowsTheDrawnFieldAsTheLastGameEnded) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("field.png");
+    const SimRun run = RunSim({"--skin", FixtureSkin(), "--games", "1", "--seed", "4", "--left-level", "3",
+                               "--right-level", "5", "--screenshot", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size(), QSize(21 * 8, 10 * 8));  // the fixture's field: 21 x 10 cells of 8 pixels
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 3) << "cells, wrecks and splash marks";
+
+    const SimRun unwritable = RunSim({"--skin", FixtureSkin(), "--games", "1", "--seed", "4", "--left-level", "3",
+                                      "--right-level", "5", "--screenshot", dir.filePath("no/such/folder/x.png")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(unwritable.err.contains("Cannot write the screenshot")) << unwritable.err.toStdString();
 }
 
 TEST_F(SimTool, AGameThatCannotStartCountsAsBrokenAndExitsWith1) {

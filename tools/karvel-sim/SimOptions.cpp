@@ -20,10 +20,12 @@ QString SimUsage() {
     return QStringLiteral(
         "usage: karvel-sim --skin DIR [--gametype Standard|Classic] --games N --seed S\n"
         "                  --left-level L --right-level R [--no-draw] [--json]\n"
+        "                  [--screenshot FILE.png]\n"
         "  DIR    an unpacked skin folder\n"
         "  N      number of games, 1 or more\n"
         "  S      random seed, 0 to 4294967295\n"
-        "  L, R   computer levels, 1 to 7\n");
+        "  L, R   computer levels, 1 to 7\n"
+        "  FILE   where to save the drawn field as the last game ended\n");
 }
 
 bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString& error) {
@@ -40,7 +42,8 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
         }
         const bool takesValue = arg == QLatin1String("--skin") || arg == QLatin1String("--gametype") ||
                                 arg == QLatin1String("--games") || arg == QLatin1String("--seed") ||
-                                arg == QLatin1String("--left-level") || arg == QLatin1String("--right-level");
+                                arg == QLatin1String("--left-level") || arg == QLatin1String("--right-level") ||
+                                arg == QLatin1String("--screenshot");
         if (!takesValue) {
             error = QStringLiteral("unknown argument: %1").arg(arg);
             return false;
@@ -54,6 +57,8 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
         if (arg == QLatin1String("--skin")) {
             options.skinDir = value;
             haveSkin = !value.isEmpty();
+        } else if (arg == QLatin1String("--screenshot")) {
+            options.screenshot = value;
         } else if (arg == QLatin1String("--gametype")) {
             if (value != QLatin1String("Standard") && value != QLatin1String("Classic")) {
                 error = QStringLiteral("--gametype must be Standard or Classic");
@@ -87,6 +92,10 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
                 haveRight = true;
             }
         }
+    }
+    if (!options.draw && !options.screenshot.isEmpty()) {
+        error = QStringLiteral("--screenshot needs the drawing: leave out --no-draw");
+        return false;
     }
     if (!haveSkin || !haveGames || !haveSeed || !haveLeft || !haveRight) {
         error = QStringLiteral("--skin, --games, --seed, --left-level and --right-level are required");

@@ -16,6 +16,7 @@ struct SimOptions {
     int rightLevel = 1;
     bool draw = true;
     bool json = false;
+    QString screenshot;  // PNG of the in-memory screen as the last game ended; empty for none
 };
 
 // Reads the arguments (without the program name). False with a message in error when they are

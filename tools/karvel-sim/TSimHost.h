@@ -27,9 +27,11 @@ public:
     void ReleaseMouseCapture() override {}
     void PlaySoundCue(int) override {}
     QImage* ScreenImage() override { return draw_ ? &screen_ : nullptr; }
-    void ScreenChanged(const QRect&) override {}
+    void ScreenChanged(const QRect& rect) override { drawn_ |= rect; }
 
     const QImage& Screen() const { return screen_; }
+    // The part of the screen the field has drawn on so far.
+    QRect DrawnArea() const { return drawn_ & screen_.rect(); }
     const QStringList& Messages() const { return messages_; }
     void ClearMessages() { messages_.clear(); }
 
@@ -37,6 +39,7 @@ private:
     bool draw_;
     QImage screen_;
     int cursor_ = 15;
+    QRect drawn_;
     QStringList messages_;
 };
 

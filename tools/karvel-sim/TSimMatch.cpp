@@ -135,6 +135,8 @@ SimResult TSimMatch::Run() {
     clock.start();
     for (int game = 0; game < options_.games; ++game) PlayGame();
     const qint64 elapsed = clock.nsecsElapsed();
+    if (!options_.screenshot.isEmpty() && !host_->Screen().copy(host_->DrawnArea()).save(options_.screenshot, "PNG"))
+        throw EGameError(QStringLiteral("Cannot write the screenshot %1").arg(options_.screenshot));
 
     result.games = options_.games;
     result.finished = finished_;
