@@ -10,6 +10,6 @@ jobs=$(nproc)
 # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of their own.
 if [ "${KARVEL_SKIP_SANITIZERS:-0}" != 1 ]; then
   ./scripts/build.sh build-asan Debug -DKARVEL_SANITIZE=ON
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure -j "$jobs")
+  # The sanitizer options are compiled into every program of that build (cmake/SanitizerOptions.cpp).
+  (cd build-asan && ctest --output-on-failure -j "$jobs")
 fi
