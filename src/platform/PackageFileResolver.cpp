@@ -1,6 +1,7 @@
 #include "platform/PackageFileResolver.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -34,13 +35,16 @@ QStringList InsideSteps(const QString& name) {
 }
 
 // The entry of `folder` named `step` without regard to case. Several such entries can only exist
-// on a file system that tells case apart; the listing's order then picks one, the same every time.
+// on a file system that tells case apart; the lowest name then wins, the same every time.
 QString EntryIgnoringCase(const QString& folder, const QString& step) {
-    const QStringList entries = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries)
-        if (entry.compare(step, Qt::CaseInsensitive) == 0) return entry;
-    return {};
+    QString found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString entry = it.fileName();
+        if (entry.compare(step, Qt::CaseInsensitive) == 0 && (found.isEmpty() || entry < found)) found = entry;
+    }
+    return found;
 }
 
 Resolution ResolveSteps(const QString& packageDir, const QString& name) {

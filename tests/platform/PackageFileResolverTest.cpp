@@ -52,6 +52,7 @@ TEST_F(PackageFolder, NamesResolveRelativeToThePackageInAnyCaseWithEitherSeparat
         {"sub", "Sub", true},  // a folder is found too; the readers refuse it as a file
         {"BOTH.cfg", "BOTH.cfg", false},  // an exact match wins over one in other case
         {"both.cfg", "both.cfg", false},
+        {"Both.cfg", "BOTH.cfg", true},  // neither exact: the lowest name, every time
         {"missing.cfg", "", false},
         {"Sea.bmp\\x", "", false},  // a file is no folder
         {"nosub\\Ship.cfg", "", false},
