@@ -35,7 +35,8 @@ TEST(SkinNames, TheFieldListAndItsFieldFileAreFoundInOtherCapitals) {
         list.ChooseField(random, name, file);
         chosen.insert(name + "=" + file);
     }
-    EXPECT_EQ(chosen, (std::set<QString>{QStringLiteral("Gone=missing.cfg"), QStringLiteral("Sea=fields\\SEA.cfg")}));
+    EXPECT_EQ(chosen,
+              (std::set<QString>{QStringLiteral("Gone=missing.cfg"), QStringLiteral("Sea=fields\\SEA.cfg")}));
 
     TPoleConfigurationParameters field;
     ASSERT_TRUE(ReadFieldFile(SkinFileName(dir.Path(), QStringLiteral("fields\\SEA.cfg")), field));
@@ -48,11 +49,13 @@ TEST(SkinNames, ASpriteFileNamedInOtherCaseGivesItsFrames) {
     DefinitionFolder dir;
     dir.Write("Ship.cfg", "disptonextchimney=10\nsistayonpole=1\nsidestroyed=7\n");
     dir.Write("Bang.CFG", "siabangstart=3\nsiabangstop=5\n");
-    const auto ship = TShipSpriteConfigurationParameters::Read(SkinFileName(dir.Path(), QStringLiteral("ship.cfg")));
+    const auto ship =
+        TShipSpriteConfigurationParameters::Read(SkinFileName(dir.Path(), QStringLiteral("ship.cfg")));
     EXPECT_EQ(ship.dispToNextChimney, 10);
     EXPECT_EQ(ship.stayOnPole, 1);
     EXPECT_EQ(ship.destroyed, 7);
-    const auto bang = TAnimationSpriteConfigurationParameters::Read(SkinFileName(dir.Path(), QStringLiteral("bang.cfg")));
+    const auto bang =
+        TAnimationSpriteConfigurationParameters::Read(SkinFileName(dir.Path(), QStringLiteral("bang.cfg")));
     EXPECT_EQ(bang.bangStart, 3);
     EXPECT_EQ(bang.bangStop, 5);
 }
@@ -72,7 +75,8 @@ TEST(SkinNames, ASheetIsFoundWithAnyCaseOfNameAndExtension) {
         TBitmapResource(QStringLiteral("Sub\\Gone"), 32, 32, dir.Path(), 0);
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Cannot open file ") + dir.Path() + QStringLiteral("Sub\\Gone.bmp"));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Cannot open file ") + dir.Path() + QStringLiteral("Sub\\Gone.bmp"));
     }
 }
 
@@ -199,6 +203,7 @@ TEST(SkinNames, ABrokenSheetHeaderIsAFileErrorNotACrash) {
     dir.Write("cut.bmp", cut.left(60));
     dir.Write("tiny.bmp", "BM");
     for (const char* name : {"cut", "tiny"})
-        EXPECT_THROW(TBitmapResource(QString::fromLatin1(name), 1, 1, dir.Path(), RgbColour(255, 0, 255)), EFOpenError)
+        EXPECT_THROW(TBitmapResource(QString::fromLatin1(name), 1, 1, dir.Path(), RgbColour(255, 0, 255)),
+                     EFOpenError)
             << name;
 }

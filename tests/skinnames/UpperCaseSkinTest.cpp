@@ -46,7 +46,8 @@ protected:
         const QDir source(StandardSkin());
         ASSERT_TRUE(QDir(temp_.path()).mkdir("SKIN"));
         for (const QString& name : source.entryList(QDir::Files)) {
-            ASSERT_FALSE(QFileInfo::exists(Upper(name.toUpper()))) << "two names in one case: " << name.toStdString();
+            ASSERT_FALSE(QFileInfo::exists(Upper(name.toUpper())))
+                << "two names in one case: " << name.toStdString();
             ASSERT_TRUE(QFile::copy(source.filePath(name), Upper(name.toUpper()))) << name.toStdString();
             if (name != name.toUpper()) ++renamed_;
         }
@@ -72,8 +73,9 @@ TEST_F(UpperCaseSkin, PlaysAndDrawsAsTheOriginalFolder) {
     for (const char* gameType : {"Standard", "Classic"}) {
         SCOPED_TRACE(gameType);
         auto play = [&](const QString& skin, const QString& shot) {
-            return Start(Bin("karvel-sim"), {"--skin", skin, "--gametype", gameType, "--games", "3", "--seed", "17",
-                                             "--left-level", "2", "--right-level", "6", "--json", "--screenshot", shot});
+            return Start(Bin("karvel-sim"), {"--skin", skin, "--gametype", gameType, "--games", "3", "--seed",
+                                             "17", "--left-level", "2", "--right-level", "6", "--json",
+                                             "--screenshot", shot});
         };
         const ToolRun original = play(StandardSkin(), Shot("original.png"));
         const ToolRun upper = play(Upper(), Shot("upper.png"));

@@ -71,13 +71,15 @@ QString SkinCheckContext::FixedFile(const QString& name)
     return path;
 }
 
-void SkinCheckContext::NoteCase(const QString& file, const QString& key, const QString& value, const QString& path)
+void SkinCheckContext::NoteCase(const QString& file, const QString& key, const QString& value,
+                                const QString& path)
 {
     if (!PackageFileResolver::MatchesOnlyIgnoringCase(folder_, value))
         return;
     // The skin loads, but a careful author may want the names to agree.
     Note(file, key,
-         QStringLiteral("'%1' is found as '%2' only without regard to case").arg(value, path.mid(folder_.size())));
+         QStringLiteral("'%1' is found as '%2' only without regard to case")
+             .arg(value, path.mid(folder_.size())));
 }
 
 QSize SkinCheckContext::PictureSize(const QString& file, const QString& key, const QString& path)
