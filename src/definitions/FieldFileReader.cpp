@@ -54,7 +54,7 @@ void ReadCellKey(const QString& name, const QString& value, int index, TPoleConf
     if (!record) return;
     if (name == QLatin1String("cplayerid")) record->playerId = StrToIntStrict(value);
     else if (name == QLatin1String("crresource")) record->resource = value;
-    else if (name == QLatin1String("crmaskcolor")) record->maskColour = StrToColour(value);
+    else if (name == QLatin1String("crmaskcolor")) record->maskColour = StrToMaskColour(value);
     else if (name == QLatin1String("crtype")) record->reliefType = static_cast<std::uint8_t>(StrToIntStrict(value));
     else if (name == QLatin1String("crheight")) record->height = StrToIntStrict(value);
     else if (name == QLatin1String("crtraficability")) record->trafficability = StrToIntStrict(value);

@@ -17,7 +17,7 @@ bool ReadObjectBitmapList(const QString& path, std::vector<TObjectBitmapEntry>& 
     for (qsizetype i = 0; i < count; ++i) {
         if (!ParseConfigLine(lines[i], name, value, index)) continue;
         TObjectBitmapEntry& e = entries[static_cast<size_t>(i)];
-        e.maskColour = StrToColour(value);
+        e.maskColour = StrToMaskColour(value);
         e.name = name;
         e.used = true;
     }

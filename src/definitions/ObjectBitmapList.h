@@ -11,7 +11,7 @@ namespace karvel {
 struct TObjectBitmapEntry {
     bool used = false;  // false for a line that did not parse: the slot stays empty
     QString name;
-    TColour maskColour = 0;
+    TColour maskColour = 0;  // as written: a system colour stays 0x80000000 + n
 };
 
 constexpr int kMaxObjectBitmaps = 10000;

@@ -70,4 +70,8 @@ TColour SystemColourRgb(int number) {
     return RgbColour(colour.red(), colour.green(), colour.blue());
 }
 
+TColour DesktopColour(TColour colour) {
+    return IsSystemColourValue(colour) ? SystemColourRgb(colour & 0xFF) : colour;
+}
+
 }  // namespace karvel

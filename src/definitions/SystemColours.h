@@ -45,5 +45,12 @@ bool SystemColourNumber(const QString& text, int& number);
 bool IsSystemColourValue(TColour value);
 // The palette's colour for system colour number 0..24, as a plain RGB colour.
 TColour SystemColourRgb(int number);
+// The value a file writes for system colour number n: 0x80000000 + n.
+constexpr TColour SystemColourValue(int number) {
+    return static_cast<TColour>(0x80000000u | static_cast<std::uint32_t>(number & 0xFF));
+}
+// A colour as this desktop shows it: a system colour value becomes the palette's colour now,
+// any other value is returned unchanged.
+TColour DesktopColour(TColour colour);
 
 }  // namespace karvel

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "definitions/BmpChannelBits.h"
+#include "definitions/SystemColours.h"
 #include "platform/GameError.h"
 
 namespace karvel {
@@ -21,13 +23,20 @@ TBitmapResource::TBitmapResource(const QString& name, int frameWidth, int frameH
     if (sheet.isNull() || frameWidth <= 0 || frameHeight <= 0) throw EFOpenError(path);
 
     sheet = sheet.convertToFormat(QImage::Format_ARGB32);
-    // clNone names no colour, so like 0 it leaves every pixel drawn.
+    // clNone names no colour, so like 0 it leaves every pixel drawn. Both are decided on the value
+    // as written; a system colour is keyed with what this desktop shows for it.
     if (maskColour != 0 && maskColour != clNone) {
-        const QRgb key = ColourToQColor(maskColour).rgb() & 0xFFFFFF;
+        const TChannelBits bits = BmpChannelBits(path);
+        const int shiftRed = 8 - bits.red, shiftGreen = 8 - bits.green, shiftBlue = 8 - bits.blue;
+        // Pixel and key are compared at the sheet's own depth.
+        auto reduce = [&](QRgb c) {
+            return ((qRed(c) >> shiftRed) << 16) | ((qGreen(c) >> shiftGreen) << 8) | (qBlue(c) >> shiftBlue);
+        };
+        const int key = reduce(ColourToQColor(DesktopColour(maskColour)).rgb());
         for (int y = 0; y < sheet.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(sheet.scanLine(y));
             for (int x = 0; x < sheet.width(); ++x)
-                if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
+                if (reduce(line[x]) == key) line[x] = 0;
         }
     }
     rows_ = static_cast<int>(std::lround(double(sheet.height()) / frameHeight));

@@ -10,11 +10,13 @@
 namespace karvel {
 
 // A ".bmp" sheet cut into equal frames, left to right, then top to bottom. Pixels of the mask
-// colour become transparent once, at load; a mask colour of 0 (or clNone) draws every pixel.
+// colour become transparent once, at load, compared at the sheet's own depth (a 16-bit sheet in its
+// 5 or 6 bits a channel); a mask colour of 0 (or clNone) draws every pixel. A system colour
+// (0x80000000 + n) keys what this desktop shows for it.
 class TBitmapResource {
 public:
-    // Loads folder + name + ".bmp"; raises EFOpenError when it cannot be loaded or the frame size
-    // is not positive.
+    // Loads name + ".bmp" below folder, found as SkinBitmapFileName finds it; raises EFOpenError
+    // when it cannot be loaded or the frame size is not positive.
     TBitmapResource(const QString& name, int frameWidth, int frameHeight, const QString& folder, TColour maskColour);
 
     const QString& Name() const { return name_; }

@@ -4,18 +4,20 @@
 
 #include "definitions/ConfigLines.h"
 #include "platform/GameError.h"
+#include "platform/PackageFileResolver.h"
 
 namespace karvel {
 
 TCfgPoleList::TCfgPoleList(const QString& fileName, const QString& folder)
-    : folder_(folder), lines_(LoadPreparedConfigFile(folder + fileName)) {}
+    : folder_(folder), lines_(LoadPreparedConfigFile(PackageFileResolver::PathFor(folder, fileName))) {}
 
 void TCfgPoleList::ChooseField(TGameRandom& random, QString& name, QString& fileName) const {
     if (lines_.isEmpty()) throw EListError(0);
     QString parsedName, value;
     int index = -1;
     const int pick = random.Below(static_cast<int>(lines_.size()));
-    if (ParseConfigLine(lines_[pick], parsedName, value, index) && QFileInfo(folder_ + value).isFile()) {
+    if (ParseConfigLine(lines_[pick], parsedName, value, index) &&
+        QFileInfo(PackageFileResolver::Resolve(folder_, value)).isFile()) {
         name = parsedName;
         fileName = value;
         return;

@@ -10,10 +10,12 @@ namespace karvel {
 // The skin's list of fields ("polelist.cfg"): one line per field, its name "=" its field file.
 class TCfgPoleList {
 public:
-    // Loads folder + fileName; raises EFOpenError when it cannot be opened. folder ends with "/".
+    // Loads fileName below folder (found as PackageFileResolver finds it); raises EFOpenError when
+    // it cannot be opened.
     TCfgPoleList(const QString& fileName, const QString& folder);
 
-    // Picks the field of a new game: a random entry whose file exists, else entry 0 unchecked.
+    // Picks the field of a new game: a random entry whose file exists below the folder (in any
+    // case, with "\" between folders), else entry 0 unchecked. fileName is the value as written.
     // An empty list raises EListError "List index out of bounds (0)".
     void ChooseField(TGameRandom& random, QString& name, QString& fileName) const;
 

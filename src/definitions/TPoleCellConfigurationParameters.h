@@ -13,7 +13,7 @@ struct TPoleCellConfigurationParameters {
     int playerId = 0;            // 0 the field's first player, 1 the second; anything else: nobody
     std::uint8_t reliefType = 0;
     QString resource;            // bitmap name without ".bmp"
-    TColour maskColour = 0;      // 0: drawn opaque
+    TColour maskColour = 0;      // as written (system colours kept); 0: drawn opaque
     int defaultState = 0;
     int height = 0;
     int trafficability = 5;

@@ -5,6 +5,7 @@
 
 #include "definitions/SystemColours.h"
 #include "platform/GameError.h"
+#include "platform/PackageFileResolver.h"
 
 namespace karvel {
 
@@ -83,15 +84,14 @@ int StrToIntStrict(const QString& text) {
     return value;
 }
 
-TColour StrToColour(const QString& text) {
+TColour StrToColour(const QString& text) { return DesktopColour(StrToMaskColour(text)); }
+
+TColour StrToMaskColour(const QString& text) {
     for (const NamedColour& c : kNamedColours)
         if (text.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return c.value;
     int number = 0;
-    if (SystemColourNumber(text, number)) return SystemColourRgb(number);
-    const TColour value = StrToIntStrict(text);
-    // A system colour written as its number stands for the same desktop colour.
-    if (IsSystemColourValue(value)) return SystemColourRgb(value & 0xFF);
-    return value;
+    if (SystemColourNumber(text, number)) return SystemColourValue(number);
+    return StrToIntStrict(text);
 }
 
 double StrToFloatAny(const QString& text) {
@@ -107,10 +107,12 @@ double StrToFloatAny(const QString& text) {
     return value;
 }
 
-QString SkinFileName(const QString& folder, const QString& value) { return folder + value; }
+QString SkinFileName(const QString& folder, const QString& value) {
+    return PackageFileResolver::PathFor(folder, value);
+}
 
 QString SkinBitmapFileName(const QString& folder, const QString& name) {
-    return folder + name + QStringLiteral(".bmp");
+    return PackageFileResolver::PathFor(folder, name + QStringLiteral(".bmp"));
 }
 
 }  // namespace karvel

@@ -27,13 +27,19 @@ int StrToIntStrict(const QString& text);
 // A colour identifier in any case (clRed, clbtnface, ...) or an integer. System colours become the
 // desktop's current colour at this moment (see SystemColours.h). Raises EConvertError.
 TColour StrToColour(const QString& text);
+// As StrToColour, but a system colour stays as written (0x80000000 + n): whether a mask colour is
+// 0 ("drawn opaque") is decided on the written value, and the desktop colour is taken only when a
+// sheet is keyed (DesktopColour).
+TColour StrToMaskColour(const QString& text);
 
 // A decimal number written with "." or with the locale's separator. Raises EConvertError.
 double StrToFloatAny(const QString& text);
 
-// A file named by a skin file: the skin folder (ending with "/") followed directly by the value.
+// A file named by a skin file, below the skin folder: "\" separates folders and case is ignored
+// where no exact match exists (PackageFileResolver). A name that finds nothing gives the folder
+// followed by the name as written, so that the reader's error names what the skin wrote.
 QString SkinFileName(const QString& folder, const QString& value);
-// A bitmap named by a skin file: the value is written without ".bmp".
+// A bitmap named by a skin file: the value is written without ".bmp", whose case is ignored too.
 QString SkinBitmapFileName(const QString& folder, const QString& name);
 
 }  // namespace karvel

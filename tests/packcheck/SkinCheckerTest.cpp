@@ -227,8 +227,12 @@ TEST_F(CleanSkin, EachClassOfProblemIsFoundAndNamed) {
          "skin.cfg: btn_close_numbersprites: ", "below the least value 4"},
         {"missing picture", [](CleanSkin& s) { s.SetLine("skin.cfg", "btn_game_spritesfilenamebmp", "nothere.bmp"); },
          "skin.cfg: btn_game_spritesfilenamebmp: ", "'nothere.bmp' does not exist"},
-        {"case differs", [](CleanSkin& s) { s.SetLine("skin.cfg", "bgr_setmain_filenamebmp", "PIC.bmp"); },
-         "skin.cfg: bgr_setmain_filenamebmp: ", "there is 'pic.bmp'"},
+        {"case differs but the folder is missing", [](CleanSkin& s) {
+             s.SetLine("skin.cfg", "bgr_setmain_filenamebmp", "GONE\\PIC.bmp");
+         },
+         "skin.cfg: bgr_setmain_filenamebmp: ", "'GONE\\PIC.bmp' does not exist"},
+        {"outside with backslashes", [](CleanSkin& s) { s.SetLine("objkv.cfg", "resourcecfgfilename[0]", "..\\ship.cfg"); },
+         "objkv.cfg: resourcecfgfilename[0]: ", "outside the skin folder"},
         {"outside the folder", [](CleanSkin& s) { s.SetLine("skin.cfg", "bgr_mainform_filenamebmp", "../pic.bmp"); },
          "skin.cfg: bgr_mainform_filenamebmp: ", "outside the skin folder"},
         {"unreadable picture", [](CleanSkin& s) { s.Write("pic.bmp", "BM not really"); },
@@ -339,6 +343,29 @@ TEST_F(CleanSkin, NotesDoNotFailTheCheck) {
     const CheckResult result = Check(Dir());
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_TRUE(HasLine(result.output, "note: skin.cfg: btn_newgame_lfet: ", "not a skin key"));
+}
+
+// Names that differ only in case, or use "\" between folders, load in the game: the check finds
+// the files as the game does and only notes the case.
+TEST_F(CleanSkin, NamesInOtherCaseAreFoundAndNoted) {
+    SetLine("skin.cfg", "bgr_setmain_filenamebmp", "PIC.BMP");
+    ASSERT_TRUE(QDir(Dir()).mkdir("Sprites"));
+    ASSERT_TRUE(QFile::rename(Path("ship.cfg"), Path("Sprites/Ship.cfg")));
+    QString kinds = Read("objkv.cfg");
+    kinds.replace(QLatin1String("=ship.cfg"), QLatin1String("=sprites\\SHIP.cfg"));
+    Write("objkv.cfg", kinds.toLatin1());
+    ASSERT_TRUE(QFile::rename(Path("polelist.cfg"), Path("POLELIST.CFG")));
+    ASSERT_TRUE(QFile::rename(Path("sea.bmp"), Path("SEA.BMP")));
+
+    const CheckResult result = Check(Dir());
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(HasLine(result.output, "note: skin.cfg: bgr_setmain_filenamebmp: ", "'pic.bmp' only without regard"))
+        << result.output.toStdString();
+    EXPECT_TRUE(HasLine(result.output, "note: objkv.cfg: resourcecfgfilename[", "'Sprites/Ship.cfg'"));
+    EXPECT_TRUE(HasLine(result.output, "note: polelist.cfg: ", "'POLELIST.CFG'"));
+    EXPECT_TRUE(HasLine(result.output, "note: field.cfg: crresource[", "'SEA.BMP'"));
+    // An exact name is not noted.
+    EXPECT_FALSE(HasLine(result.output, "note: skin.cfg: bgr_mainform_filenamebmp", "regard to case"));
 }
 
 TEST(SkinChecker, AFolderThatIsNotThereFails) {

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "platform/PackageFileResolver.h"
+
 namespace karvel {
 
 SkinCheckContext::SkinCheckContext(const QString& dir)
@@ -42,31 +44,42 @@ QString SkinCheckContext::NamedFile(const QString& file, const QString& key, con
         Problem(file, key, QStringLiteral("no %1 is named").arg(what));
         return {};
     }
-    const QString path = folder_ + value;
-    const QString clean = QDir::cleanPath(path);
-    if (!clean.startsWith(folder_)) {
+    if (!PackageFileResolver::StaysInsidePackage(value)) {
         Problem(file, key, QStringLiteral("'%1' lies outside the skin folder").arg(value));
         return {};
     }
-    const QFileInfo info(clean);
-    if (info.isFile())
-        return clean;
-    if (info.isDir()) {
+    // Found as the game finds it: "\" between folders, case ignored where nothing matches exactly.
+    const QString path = PackageFileResolver::Resolve(folder_, value);
+    if (path.isEmpty()) {
+        Problem(file, key, QStringLiteral("%1 '%2' does not exist").arg(what, value));
+        return {};
+    }
+    if (QFileInfo(path).isDir()) {
         Problem(file, key, QStringLiteral("'%1' is a folder, not a %2").arg(value, what));
         return {};
     }
-    // Skins made elsewhere often differ only in case, which matters here.
-    const QDir parent = info.absoluteDir();
-    for (const QString& entry : parent.entryList(QDir::Files)) {
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
-            Problem(file, key,
-                    QStringLiteral("%1 '%2' does not exist (there is '%3': names are case-sensitive)")
-                        .arg(what, value, parent.relativeFilePath(entry)));
-            return {};
-        }
-    }
-    Problem(file, key, QStringLiteral("%1 '%2' does not exist").arg(what, value));
-    return {};
+    NoteCase(file, key, value, path);
+    return path;
+}
+
+QString SkinCheckContext::FixedFile(const QString& name)
+{
+    const QString path = PackageFileResolver::Resolve(folder_, name);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    NoteCase(name, {}, name, path);
+    return path;
+}
+
+void SkinCheckContext::NoteCase(const QString& file, const QString& key, const QString& value,
+                                const QString& path)
+{
+    if (!PackageFileResolver::MatchesOnlyIgnoringCase(folder_, value))
+        return;
+    // The skin loads, but a careful author may want the names to agree.
+    Note(file, key,
+         QStringLiteral("'%1' is found as '%2' only without regard to case")
+             .arg(value, path.mid(folder_.size())));
 }
 
 QSize SkinCheckContext::PictureSize(const QString& file, const QString& key, const QString& path)

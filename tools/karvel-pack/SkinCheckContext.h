@@ -26,9 +26,13 @@ public:
     int ProblemCount() const { return problems_; }
     const QStringList& Lines() const { return lines_; }
 
-    // The full path of a file a skin file names, or an empty string after reporting why it is
-    // unusable: missing (with a hint when only the case differs), a folder, or outside the skin.
+    // The full path of a file a skin file names, found as the game finds it (PackageFileResolver),
+    // or an empty string after reporting why it is unusable: missing, a folder, or outside the
+    // skin. A name that matches only without regard to case is found and noted.
     QString NamedFile(const QString& file, const QString& key, const QString& value, const QString& what);
+    // The path of a file the game looks for by a fixed name (skin.cfg, a cursor, ...), found the
+    // same way and noted likewise; empty when there is no such file. Reporting that is the caller's.
+    QString FixedFile(const QString& name);
 
     // The size of a picture, or an invalid size after reporting that it cannot be read.
     QSize PictureSize(const QString& file, const QString& key, const QString& path);
@@ -37,6 +41,7 @@ public:
     std::vector<QSize>& FieldCellSizes() { return fieldCellSizes_; }
 
 private:
+    void NoteCase(const QString& file, const QString& key, const QString& value, const QString& path);
     void Add(const QString& prefix, const QString& file, const QString& key, const QString& message);
 
     QString folder_;

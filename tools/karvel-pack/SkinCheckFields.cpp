@@ -32,8 +32,8 @@ QString CellList(const QList<int>& cells)
 
 void SkinCheckFields::Run()
 {
-    const QString path = context_.Folder() + kFieldList;
-    if (!QFileInfo(path).isFile()) {
+    const QString path = context_.FixedFile(kFieldList);
+    if (path.isEmpty()) {
         context_.Problem(kFieldList, {}, QStringLiteral("missing: the skin cannot be loaded"));
         return;
     }

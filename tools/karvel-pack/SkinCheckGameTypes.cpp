@@ -17,8 +17,8 @@ const QString kGameTypeList = QStringLiteral("gtypes.cfg");
 
 void SkinCheckGameTypes::Run()
 {
-    const QString path = context_.Folder() + kGameTypeList;
-    if (!QFileInfo(path).isFile()) {
+    const QString path = context_.FixedFile(kGameTypeList);
+    if (path.isEmpty()) {
         context_.Problem(kGameTypeList, {}, QStringLiteral("missing: the skin cannot be loaded"));
         return;
     }

@@ -25,8 +25,8 @@ const QString kSkinFile = QStringLiteral("skin.cfg");
 
 void SkinCheckLayout::Run()
 {
-    const QString path = context_.Folder() + kSkinFile;
-    if (!QFileInfo(path).isFile()) {
+    const QString path = context_.FixedFile(kSkinFile);
+    if (path.isEmpty()) {
         context_.Problem(kSkinFile, {}, QStringLiteral("missing: the skin cannot be loaded"));
         return;
     }

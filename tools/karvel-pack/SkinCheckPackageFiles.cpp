@@ -31,23 +31,26 @@ void SkinCheckPackageFiles::CheckCursors()
     for (const TSkinCursor& cursor : kSkinCursors) {
         // The animated file wins when both exist, as the game loads it.
         QString name = QLatin1String(cursor.name) + QStringLiteral(".ani");
-        if (!QFileInfo(context_.Folder() + name).isFile())
+        QString path = context_.FixedFile(name);
+        if (path.isEmpty()) {
             name = QLatin1String(cursor.name) + QStringLiteral(".cur");
-        if (!QFileInfo(context_.Folder() + name).isFile()) {
+            path = context_.FixedFile(name);
+        }
+        if (path.isEmpty()) {
             context_.Problem(QLatin1String(cursor.name) + QStringLiteral(".ani/.cur"), {},
                              QStringLiteral("missing: cursor slot %1 would show the standard arrow").arg(cursor.slot));
             continue;
         }
         TCursorFile file;
-        if (!file.Load(context_.Folder() + name))
+        if (!file.Load(path))
             context_.Problem(name, {}, QStringLiteral("refused: %1").arg(file.Error()));
     }
 }
 
 void SkinCheckPackageFiles::CheckVersion()
 {
-    const QString path = context_.Folder() + kVersionFile;
-    if (!QFileInfo(path).isFile()) {
+    const QString path = context_.FixedFile(kVersionFile);
+    if (path.isEmpty()) {
         context_.Problem(kVersionFile, {}, QStringLiteral("missing: the skin dialog ignores a package without it"));
         return;
     }
@@ -80,8 +83,8 @@ void SkinCheckPackageFiles::CheckVersion()
 
 void SkinCheckPackageFiles::CheckPreview()
 {
-    const QString path = context_.Folder() + kPreviewFile;
-    if (!QFileInfo(path).isFile()) {
+    const QString path = context_.FixedFile(kPreviewFile);
+    if (path.isEmpty()) {
         context_.Problem(kPreviewFile, {}, QStringLiteral("missing: the skin load stops at the skin dialog"));
         return;
     }

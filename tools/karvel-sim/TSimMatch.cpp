@@ -10,6 +10,7 @@
 #include "field/TKVPole.h"
 #include "platform/GameError.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PackageFileResolver.h"
 #include "players/TKVComputerPlayer.h"
 
 namespace karvel {
@@ -20,7 +21,8 @@ constexpr int ScreenHeight = 768;
 }  // namespace
 
 QString TSimMatch::GameTypeFile(const QString& skinFolder, const QString& gameType) {
-    QStringList lines = LoadPreparedConfigFile(skinFolder + QStringLiteral("gtypes.cfg"));
+    QStringList lines =
+        LoadPreparedConfigFile(PackageFileResolver::PathFor(skinFolder, QStringLiteral("gtypes.cfg")));
     QString first;
     for (const QString& line : lines) {
         QString name, value;
@@ -52,11 +54,14 @@ TSimMatch::TSimMatch(const SimOptions& options)
     // The game type's file is read once: it is the same for every game of the run.
     const QString typeFile = GameTypeFile(folder_, options_.gameType);
     if (typeFile.isEmpty()) throw EGameError(QStringLiteral("The skin lists no game type: ") + folder_ + "gtypes.cfg");
-    TConfigurationParameters definitions(folder_ + typeFile);
+    TConfigurationParameters definitions(PackageFileResolver::PathFor(folder_, typeFile));
     definitions.TakeValue(QStringLiteral("objres"));
-    bitmapsFile_ = folder_ + definitions.TakeValue(QStringLiteral("objectsresources"));
-    kindsFile_ = folder_ + definitions.TakeValue(QStringLiteral("objects"));
-    allotmentsFile_ = folder_ + definitions.TakeValue(QStringLiteral("playersobjects"));
+    auto named = [&](const char* key) {
+        return PackageFileResolver::PathFor(folder_, definitions.TakeValue(QLatin1String(key)));
+    };
+    bitmapsFile_ = named("objectsresources");
+    kindsFile_ = named("objects");
+    allotmentsFile_ = named("playersobjects");
     poleList_ = std::make_unique<TCfgPoleList>(QStringLiteral("polelist.cfg"), folder_);
 }
 
