@@ -34,10 +34,12 @@ void TWindowPlacement::Restore(QWidget& window) const {
 }
 
 QPoint TWindowPlacement::PlaceOnScreens(QPoint saved, QSize size, const QList<QRect>& screens, const QRect& primary) {
-    // The top strip is where the player grabs the window; if a screen shows it, the window is reachable.
-    const QPoint grip(saved.x() + std::min(size.width(), 32) / 2, saved.y() + std::min(size.height(), 16) / 2);
+    // The top strip is where the player grabs the window: a screen that shows enough of it keeps
+    // the window reachable.
+    const QRect strip(saved, QSize(size.width(), std::min(size.height(), 16)));
+    const int enough = std::min(size.width(), 32);
     for (const QRect& screen : screens)
-        if (screen.contains(grip)) return saved;
+        if (screen.intersected(strip).width() >= enough && screen.intersects(strip)) return saved;
     const int x = std::max(primary.left(), std::min(saved.x(), primary.right() + 1 - size.width()));
     const int y = std::max(primary.top(), std::min(saved.y(), primary.bottom() + 1 - size.height()));
     return {x, y};
