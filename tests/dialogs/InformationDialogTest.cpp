@@ -35,7 +35,10 @@ struct Seen {
 };
 
 Seen Look(TInformationForm* d) {
-    Seen s{d->InfoLabel()->Text(), d->IconCell(), d->CancelPicButton()->isEnabled()};
+    Seen s;
+    s.text = d->InfoLabel()->Text();
+    s.icon = d->IconCell();
+    s.cancelUsable = d->CancelPicButton()->isEnabled();
     s.iconColour = d->InfoImage()->pixmap().toImage().pixelColor(5, 5);
     s.bold = d->InfoLabel()->font().bold();
     s.pos = d->pos();

@@ -94,10 +94,14 @@ TEST_F(SettingsTest, OpponentModesShowAndEnableTheirControls) {
             QWidget* w = (fresh.*b.button)();
             const char e = b.modes[mode];
             EXPECT_EQ(Shown(w), e == 'v' || e == 's') << b.control << " mode " << mode;
-            if (e != '-') EXPECT_EQ(Usable(w), e != 'h') << b.control << " mode " << mode;
+            if (e != '-') {
+                EXPECT_EQ(Usable(w), e != 'h') << b.control << " mode " << mode;
+            }
         }
         // Search is off after the Internet mode is chosen.
-        if (mode == 2) EXPECT_FALSE(Usable(fresh.SearchOpponentOffPicButton()));
+        if (mode == 2) {
+            EXPECT_FALSE(Usable(fresh.SearchOpponentOffPicButton()));
+        }
         EXPECT_FALSE(Shown(fresh.AvailablePlayersComboBox())) << mode;
         EXPECT_EQ(Shown(fresh.IPEdit()), mode == 1) << mode;  // a fresh dialog has master chosen: no
         EXPECT_EQ(Shown(fresh.PartImage()), mode != 0) << mode;

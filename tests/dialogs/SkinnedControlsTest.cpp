@@ -83,7 +83,6 @@ protected:
 class DragMaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::EnsureApplication();
         window.setWindowFlags(Qt::FramelessWindowHint);
         window.setGeometry(200, 150, 100, 60);
         // Black on the left half of the top 20 rows, white elsewhere.
@@ -113,6 +112,9 @@ protected:
         QApplication::sendEvent(target, &release);
     }
 
+    struct ApplicationFirst {
+        ApplicationFirst() { test::EnsureApplication(); }
+    } application;
     MouseCounter window;
     TDragMask drag;
 };
