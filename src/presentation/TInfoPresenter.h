@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "field/FieldTypes.h"
 #include "presentation/SkinElements.h"
 
 class QWidget;
@@ -12,18 +13,6 @@ class QWidget;
 namespace karvel {
 
 class TInformationForm;
-
-// The kinds of message; the numbers are fixed.
-enum TInfoKind {
-    ikNotice = 0,
-    ikQuestion = 1,
-    ikOpponent = 2,
-    ikMine = 3,
-    ikLose = 4,
-    ikWin = 5,
-    ikError = 6,
-    ikErrorQuestion = 7,
-};
 
 // The one way the game shows a message or asks a question. Owns the shared information dialog,
 // which every skin load replaces; a message that arrives while that dialog is open (a network
