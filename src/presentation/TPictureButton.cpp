@@ -99,8 +99,10 @@ void TPictureButton::SetEnabled(bool enabled) {
 }
 
 void TPictureButton::SetVisible(bool visible) {
+    // Only a button that was shown has anything to erase: an object button made hidden at (0, 0)
+    // and hidden again must not wipe the corner of the window.
+    if (visible != visible_) repaintPending_ = true;
     visible_ = visible;
-    repaintPending_ = true;
     Paint();
 }
 

@@ -49,6 +49,7 @@ public:
     // destroy this button.
     void MouseUp(int x, int y, int button);
     void SetEnabled(bool enabled);
+    // Hiding a shown button erases it once; hiding a hidden one draws nothing.
     void SetVisible(bool visible);
     void MoveTo(int left, int top) { left_ = left; top_ = top; }
 

@@ -17,9 +17,13 @@ TEST(PaintBox, ShowsTheScreenImageOneToOne) {
     box.resize(40, 30);
     box.SetScreen(&screen);
     const QImage shown = box.grab().toImage();
-    ASSERT_EQ(shown.size(), QSize(40, 30));
-    EXPECT_EQ(Rgb(shown, 4, 7), qRgb(255, 255, 0));
-    EXPECT_EQ(Rgb(shown, 5, 7), qRgb(0, 0, 120));  // no smoothing between neighbours
+    // At a scale factor of 2 (QT_SCALE_FACTOR) each logical pixel is a sharp 2 x 2 block.
+    const int scale = qRound(shown.devicePixelRatio());
+    ASSERT_EQ(shown.size(), QSize(40, 30) * scale);
+    EXPECT_EQ(Rgb(shown, 4 * scale, 7 * scale), qRgb(255, 255, 0));
+    EXPECT_EQ(Rgb(shown, 5 * scale - 1, 7 * scale), qRgb(255, 255, 0));
+    EXPECT_EQ(Rgb(shown, 5 * scale, 7 * scale), qRgb(0, 0, 120));  // no smoothing between neighbours
+    EXPECT_EQ(Rgb(shown, 4 * scale, 8 * scale), qRgb(0, 0, 120));
 }
 
 TEST(PaintBox, ForwardsTheMouseWithButtonNumbers) {
@@ -39,11 +43,18 @@ TEST(PaintBox, ForwardsTheMouseWithButtonNumbers) {
     QTest::mousePress(&box, Qt::RightButton, {}, QPoint(20, 21));
     QTest::mouseRelease(&box, Qt::RightButton, {}, QPoint(20, 21));
     QTest::mouseClick(&box, Qt::MiddleButton, {}, QPoint(3, 4));
-    const std::vector<QString> want{"move 10,12", "down 0 10,12", "up 0 10,12", "down 1 20,21",
-                                    "up 1 20,21",  "down 2 3,4",   "up 2 3,4"};
+    const std::vector<QString> want{"down 0 10,12", "up 0 10,12", "down 1 20,21", "up 1 20,21", "down 2 3,4",
+                                    "up 2 3,4"};
+    // Moves are checked for arriving only: QTest's own moves land a pixel off under QT_SCALE_FACTOR.
     std::vector<QString> got;
-    for (const QString& e : events)
-        if (!e.startsWith("move") || e == "move 10,12") got.push_back(e);  // Qt may add moves of its own
+    int moves = 0;
+    for (const QString& e : events) {
+        if (e.startsWith("move"))
+            ++moves;
+        else
+            got.push_back(e);
+    }
+    EXPECT_GE(moves, 1);
     EXPECT_EQ(got, want);
 }
 

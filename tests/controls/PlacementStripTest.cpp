@@ -107,8 +107,11 @@ protected:
 
 TEST_F(PlacementStrip, EnteringSwapsTheMarkedControlsForTheStrip) {
     Entries(10);
+    area.changed.clear();
     strip_.EnterPlacement();
     EXPECT_EQ(strip_.ObjectButtonCount(), 10);
+    // Entries 8 and 9 were never shown: they erase nothing at their starting place (0, 0).
+    for (const QRect& rect : area.changed) EXPECT_FALSE(rect.contains(1, 1)) << rect.x() << "," << rect.y();
     EXPECT_EQ(strip_.ObjectButton(3)->Tag(), 3);
     EXPECT_FALSE(hidden->Visible());
     EXPECT_FALSE(hidden->Enabled());
