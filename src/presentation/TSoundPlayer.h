@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSoundEffect;
+
+namespace karvel {
+
+// Where a cue is played. The game's own plays through QSoundEffect; tests record.
+class TSoundBackEnd {
+public:
+    virtual ~TSoundBackEnd() = default;
+    // Starts the file at once, replacing whatever plays; returns without waiting.
+    virtual void Play(const QString& path) = 0;
+    virtual void Stop() = 0;
+    // The desktop's default sound, for a cue whose file is missing or unreadable.
+    virtual void Beep() = 0;
+};
+
+// One QSoundEffect, reused. Without a sound server it stays silent and never blocks.
+class TQtSoundBackEnd : public TSoundBackEnd {
+public:
+    TQtSoundBackEnd();
+    ~TQtSoundBackEnd() override;
+    void Play(const QString& path) override;
+    void Stop() override;
+    void Beep() override;
+
+private:
+    std::unique_ptr<QSoundEffect> effect_;
+};
+
+// The sixteen sound cues of the sound package: one at a time, a new cue replacing the one that
+// plays; the file is looked up in the package folder at the moment of playing.
+class TSoundPlayer {
+public:
+    static constexpr int kCueCount = 16;
+    // The cue's file name; empty for a number outside 0..15.
+    static QString CueFile(int cue);
+
+    // Without a back-end, the QSoundEffect one.
+    explicit TSoundPlayer(std::unique_ptr<TSoundBackEnd> backEnd = nullptr);
+    ~TSoundPlayer();
+
+    void SetFolder(const QString& packageDir) { folder_ = packageDir; }
+    const QString& Folder() const { return folder_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool Enabled() const { return enabled_; }
+
+    // Nothing when sound is off or the cue is unknown; the default sound when the file is missing
+    // or is not a wave file.
+    void PlaySoundCue(int cue);
+    // The same for a file name below the package folder, with the switch given.
+    void PlaySoundFile(const QString& name, bool enabled);
+
+private:
+    std::unique_ptr<TSoundBackEnd> backEnd_;
+    QString folder_;
+    bool enabled_ = true;
+};
+
+}  // namespace karvel

@@ -1,0 +1,76 @@
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ControlsTestSupport.h"
+#include "platform/TVirtualScheduler.h"
+#include "presentation/TPaintBox.h"
+#include "presentation/TSkinCursors.h"
+
+using namespace karvel;
+using namespace controls_test;
+
+TEST(PaintBox, ShowsTheScreenImageOneToOne) {
+    EnsureApplication();
+    QImage screen = Filled(40, 30, qRgb(0, 0, 120));
+    for (int x = 0; x < 40; x += 2) screen.setPixel(x, 7, qRgb(255, 255, 0));
+    TPaintBox box;
+    box.resize(40, 30);
+    box.SetScreen(&screen);
+    const QImage shown = box.grab().toImage();
+    // At a scale factor of 2 (QT_SCALE_FACTOR) each logical pixel is a sharp 2 x 2 block.
+    const int scale = qRound(shown.devicePixelRatio());
+    ASSERT_EQ(shown.size(), QSize(40, 30) * scale);
+    EXPECT_EQ(Rgb(shown, 4 * scale, 7 * scale), qRgb(255, 255, 0));
+    EXPECT_EQ(Rgb(shown, 5 * scale - 1, 7 * scale), qRgb(255, 255, 0));
+    EXPECT_EQ(Rgb(shown, 5 * scale, 7 * scale), qRgb(0, 0, 120));  // no smoothing between neighbours
+    EXPECT_EQ(Rgb(shown, 4 * scale, 8 * scale), qRgb(0, 0, 120));
+}
+
+TEST(PaintBox, ForwardsTheMouseWithButtonNumbers) {
+    EnsureApplication();
+    TPaintBox box;
+    box.resize(100, 80);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_TRUE(box.hasMouseTracking());
+    std::vector<QString> events;
+    box.SetOnMouseMove([&](int x, int y) { events.push_back(QString("move %1,%2").arg(x).arg(y)); });
+    box.SetOnMouseDown([&](int b, int x, int y) { events.push_back(QString("down %1 %2,%3").arg(b).arg(x).arg(y)); });
+    box.SetOnMouseUp([&](int b, int x, int y) { events.push_back(QString("up %1 %2,%3").arg(b).arg(x).arg(y)); });
+    QTest::mouseMove(&box, QPoint(10, 12));
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(10, 12));
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(10, 12));
+    QTest::mousePress(&box, Qt::RightButton, {}, QPoint(20, 21));
+    QTest::mouseRelease(&box, Qt::RightButton, {}, QPoint(20, 21));
+    QTest::mouseClick(&box, Qt::MiddleButton, {}, QPoint(3, 4));
+    const std::vector<QString> want{"down 0 10,12", "up 0 10,12", "down 1 20,21", "up 1 20,21", "down 2 3,4",
+                                    "up 2 3,4"};
+    // Moves are checked for arriving only: QTest's own moves land a pixel off under QT_SCALE_FACTOR.
+    std::vector<QString> got;
+    int moves = 0;
+    for (const QString& e : events) {
+        if (e.startsWith("move"))
+            ++moves;
+        else
+            got.push_back(e);
+    }
+    EXPECT_GE(moves, 1);
+    EXPECT_EQ(got, want);
+}
+
+TEST(PaintBox, HintsArePlainTextAndCursorsComeFromSlots) {
+    EnsureApplication();
+    TPaintBox box;
+    box.SetToolTip("<b>bold</b>");
+    EXPECT_TRUE(box.toolTip().contains("&lt;b&gt;"));
+    box.SetToolTip(QString());
+    EXPECT_TRUE(box.toolTip().isEmpty());
+
+    TVirtualScheduler scheduler;
+    TSkinCursors cursors(scheduler);  // nothing loaded: every slot is the arrow
+    box.SetCursors(&cursors);
+    box.SetCursorSlot(12);
+    EXPECT_EQ(box.CursorSlot(), 12);
+    EXPECT_EQ(cursors.AppliedSlot(), 12);
+    EXPECT_EQ(box.cursor().shape(), Qt::ArrowCursor);
+}
