@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "AppTestSupport.h"
+#include "app/TTrayIcon.h"
+
+using namespace karvel;
+
+TEST(TTrayIcon, WithoutANotificationAreaThereIsNoIconAndNoError) {
+    test::EnsureApplication();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Restore Karvel"));
+    TTrayIcon tray(&menu);
+    EXPECT_EQ(TTrayIcon::IsTrayAvailable(), QSystemTrayIcon::isSystemTrayAvailable());
+    tray.Show();
+    EXPECT_EQ(tray.IsShown(), TTrayIcon::IsTrayAvailable());
+    tray.Hide();
+    EXPECT_FALSE(tray.IsShown());
+}
+
+TEST(TTrayIcon, OnlyADoubleClickRestores) {
+    test::EnsureApplication();
+    QMenu menu;
+    TTrayIcon tray(&menu);
+    int restored = 0;
+    tray.SetOnDoubleClick([&] { ++restored; });
+    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick})
+        tray.HandleActivation(reason);
+    EXPECT_EQ(restored, 0);
+    tray.HandleActivation(QSystemTrayIcon::DoubleClick);
+    EXPECT_EQ(restored, 1);
+}
+
+TEST(TTrayIcon, TheProgramIconComesFromTheIconsBesideTheDataFolder) {
+    test::EnsureApplication();
+    qunsetenv("KARVEL_DATA_DIR");
+    const QIcon icon = TTrayIcon::ProgramIcon();
+    ASSERT_FALSE(icon.isNull()) << "the build draws share/icons/hicolor";
+    for (const int size : {16, 32, 256}) EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size));
+}
