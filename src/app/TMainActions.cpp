@@ -1,0 +1,115 @@
+#include "app/TMainActions.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QStyle>
+#include <QWidget>
+
+namespace karvel {
+
+namespace {
+
+// The menu pictures come from the desktop's own icon set, so they match the user's theme.
+QIcon MenuIcon(int icon) {
+    if (icon < 0) return {};
+    return QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon));
+}
+
+}  // namespace
+
+TMainActions::TMainActions(QWidget* window) : QObject(window) {
+    NewSGameAction = MakeAction(QStringLiteral("New..."), QStyle::SP_FileDialogNewFolder);
+    NewGameAction = MakeAction(QStringLiteral("New"), QStyle::SP_BrowserReload);
+    NewGameAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    SaveAction = MakeAction(QStringLiteral("Save..."), QStyle::SP_DialogSaveButton);
+    LoadAction = MakeAction(QStringLiteral("Load"), QStyle::SP_DialogOpenButton);
+    MinimizeGame = MakeAction(QStringLiteral("Minimize"), QStyle::SP_TitleBarMinButton);
+    MinimizeGame->setShortcut(QKeySequence(Qt::Key_Escape));
+    ActionRestoreGame = MakeAction(QStringLiteral("Restore Karvel"), -1);
+    ActionExitGame = MakeAction(QStringLiteral("Exit"), QStyle::SP_DialogCloseButton);
+    ActionExitGame->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    CheckAroundAction = MakeAction(QStringLiteral("Check around"), -1);
+    CheckAroundAction->setCheckable(true);
+    CheckAroundAction->setChecked(true);
+    ChangeSkinAction = MakeAction(QStringLiteral("Change skin..."), QStyle::SP_DesktopIcon);
+    ChangeSoundAction = MakeAction(QStringLiteral("Change sound..."), QStyle::SP_MediaVolume);
+    SetTrayModeAction = MakeAction(QStringLiteral("Minimize to tray"), -1);
+    SetTrayModeAction->setCheckable(true);
+    InternetSettingsAction = MakeAction(QStringLiteral("Internet..."), QStyle::SP_DriveNetIcon);
+    ContentsAction = MakeAction(QStringLiteral("Contents"), QStyle::SP_DialogHelpButton);
+    HomePageAction = MakeAction(QStringLiteral("Home Page"), QStyle::SP_DirHomeIcon);
+    DownloadSkinsAction = MakeAction(QStringLiteral("Download Skins"), QStyle::SP_ArrowDown);
+    DownloadSoundsAction = MakeAction(QStringLiteral("Download Sounds"), QStyle::SP_MediaVolume);
+    DownloadSoundsAction->setEnabled(false);
+    DownloadSoundsAction->setVisible(false);
+    AboutAction = MakeAction(QStringLiteral("About..."), QStyle::SP_MessageBoxInformation);
+
+    // The shortcuts work in every mode, also while no menu is open.
+    for (QAction* action : {NewGameAction, MinimizeGame, ActionExitGame}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+    }
+
+    GamePopupMenu = new QMenu(window);
+    GamePopupMenu->addAction(NewSGameAction);
+    GamePopupMenu->addAction(NewGameAction);
+    GamePopupMenu->addSeparator();
+    GamePopupMenu->addAction(SaveAction);
+    GamePopupMenu->addAction(LoadAction);
+    GamePopupMenu->addSeparator();
+    GamePopupMenu->addAction(MinimizeGame);
+    GamePopupMenu->addAction(ActionExitGame);
+
+    SettingsPopupMenu = new QMenu(window);
+    LevelItem = SettingsPopupMenu->addMenu(MenuIcon(QStyle::SP_ArrowUp), QStringLiteral("Level"));
+    levelGroup_ = new QActionGroup(this);
+    levelGroup_->setExclusive(true);
+    static const char* const captions[LevelCount] = {"Auto", "1", "2", "3", "4", "5", "6", "7"};
+    for (int level = 0; level < LevelCount; ++level) {
+        QAction* item = new QAction(QString::fromLatin1(captions[level]), this);
+        item->setCheckable(true);
+        item->setData(level);
+        levelGroup_->addAction(item);
+        LevelItem->addAction(item);
+        if (level == 0) LevelItem->addSeparator();
+        LevelItems[level] = item;
+    }
+    SettingsPopupMenu->addAction(CheckAroundAction);
+    SettingsPopupMenu->addAction(ChangeSkinAction);
+    SettingsPopupMenu->addAction(ChangeSoundAction);
+    SettingsPopupMenu->addAction(SetTrayModeAction);
+    SettingsPopupMenu->addAction(InternetSettingsAction);
+
+    HelpPopupMenu = new QMenu(window);
+    HelpPopupMenu->addAction(ContentsAction);
+    HelpPopupMenu->addSeparator();
+    HelpPopupMenu->addAction(HomePageAction);
+    HelpPopupMenu->addAction(DownloadSkinsAction);
+    HelpPopupMenu->addAction(DownloadSoundsAction);
+    HelpPopupMenu->addSeparator();
+    HelpPopupMenu->addAction(AboutAction);
+
+    TrayPopupMenu = new QMenu(window);
+    QAction* trayMinimize = TrayPopupMenu->addAction(QStringLiteral("Minimize Karvel"));
+    connect(trayMinimize, &QAction::triggered, MinimizeGame, &QAction::trigger);
+    connect(MinimizeGame, &QAction::changed, trayMinimize,
+            [this, trayMinimize] { trayMinimize->setEnabled(MinimizeGame->isEnabled()); });
+    TrayPopupMenu->addAction(ActionRestoreGame);
+    TrayPopupMenu->addSeparator();
+    TrayPopupMenu->addAction(ActionExitGame);
+
+    for (QMenu* menu : {GamePopupMenu, SettingsPopupMenu, HelpPopupMenu, TrayPopupMenu})
+        connect(menu, &QMenu::aboutToShow, this, &TMainActions::UpdateRequested);
+}
+
+TMainActions::~TMainActions() = default;
+
+QAction* TMainActions::MakeAction(const QString& caption, int icon) {
+    QAction* action = new QAction(MenuIcon(icon), caption, this);
+    action->setIconVisibleInMenu(true);
+    return action;
+}
+
+}  // namespace karvel

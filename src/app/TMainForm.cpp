@@ -1,0 +1,556 @@
+#include "app/TMainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include "app/TAboutBox.h"
+#include "app/TGameController.h"
+#include "app/TGameSettings.h"
+#include "app/THelpWindow.h"
+#include "app/TMainActions.h"
+#include "app/TMainControls.h"
+#include "app/TNPXRegistry.h"
+#include "app/TSingleInstance.h"
+#include "app/TSkinLoader.h"
+#include "app/TTrayIcon.h"
+#include "app/TWebLinks.h"
+#include "app/TWindowPlacement.h"
+#include "definitions/TCfgPoleList.h"
+#include "field/FieldTypes.h"
+#include "field/TKVPole.h"
+#include "network/TNetworkForm.h"
+#include "network/TSettingsForm.h"
+#include "platform/GameError.h"
+#include "platform/HandlerGuard.h"
+#include "platform/TAppPaths.h"
+#include "players/TKVComputerPlayer.h"
+#include "players/TKVHumanPlayer.h"
+#include "presentation/TDigitsIndicator.h"
+#include "presentation/TDragMask.h"
+#include "presentation/TInfoPresenter.h"
+#include "presentation/TInformationForm.h"
+#include "presentation/TMainGraphics.h"
+#include "presentation/TPackageStore.h"
+#include "presentation/TPaintBox.h"
+#include "presentation/TPictureButton.h"
+#include "presentation/TPlacementStrip.h"
+#include "presentation/TShadowLabel.h"
+#include "presentation/TSkinCursors.h"
+#include "presentation/TSoundPlayer.h"
+
+namespace karvel {
+
+namespace {
+const QString kTitle = QStringLiteral("Karvel");
+// The window's size until the skin shapes it.
+constexpr int kInitialWidth = 800;
+constexpr int kInitialHeight = 600;
+// How often the command states are refreshed while the application is idle.
+constexpr int kActionUpdateInterval = 250;
+}  // namespace
+
+TMainForm::TMainForm(TScheduler& scheduler, TAboutBox* about, std::unique_ptr<TSoundBackEnd> soundBackEnd)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      scheduler_(scheduler),
+      about_(about),
+      pendingSoundBackEnd_(std::move(soundBackEnd)) {
+    setWindowTitle(kTitle);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(kInitialWidth, kInitialHeight);
+}
+
+TMainForm::~TMainForm() {
+    FormDestroy();
+}
+
+bool TMainForm::FormCreate() {
+    registry_ = std::make_unique<TNPXRegistry>(kTitle);
+
+    // One copy per user: a second one asks the first to show itself and ends at once.
+    singleInstance_ = std::make_unique<TSingleInstance>(kTitle);
+    singleInstance_->SetOnShowRequest([this] { RestoreFromTray(); });
+    if (!singleInstance_->TryBecomeFirst()) {
+        anotherCopyRuns_ = true;
+        return false;
+    }
+
+    networkForm_ = new TNetworkForm(this);
+    networkForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
+    networkForm_->SetMinimize([this] { MinimizeToTray(); });
+
+    settings_ = std::make_unique<TGameSettings>(*registry_, TAppPaths::DefaultSkinPackage(),
+                                                TAppPaths::DefaultSoundPackage());
+    settings_->ReadSettings();
+    packageFolder_ = TAppPaths::TempDir();
+    packages_ = std::make_unique<TPackageStore>(packageFolder_, settings_->SkinFileName(), settings_->SoundFileName());
+    packages_->SetPasswordSource([this] { return settings_->PackagePassword(); });
+    packages_->SetSettingWriter([this](const QString& name, const QString& text) { registry_->WriteValue(name, text); });
+    packages_->SetSoundEnabled(settings_->SoundEnabled() != 0);
+    placement_ = std::make_unique<TWindowPlacement>(*registry_, QStringLiteral("MainWindow"));
+
+    paintBox_ = new TPaintBox(this);
+    paintBox_->setGeometry(0, 0, width(), height());
+    graphics_ = std::make_unique<TMainGraphics>(paintBox_, height(), width());
+    graphics_->SetMessageHandler([this](const QString& text) { ShowMessage(text); });
+    paintBox_->SetScreen(graphics_->Screen());
+    paintBox_->SetOnMouseMove([this](int x, int y) { Guarded([&] { PaintBoxMouseMove(x, y); }); });
+    paintBox_->SetOnMouseDown([this](int b, int x, int y) { Guarded([&] { PaintBoxMouseDown(x, y, b); }); });
+    paintBox_->SetOnMouseUp([this](int b, int x, int y) { Guarded([&] { PaintBoxMouseUp(x, y, b); }); });
+    controls_ = std::make_unique<TMainControls>(*graphics_, paintBox_);
+    strip_ = std::make_unique<TPlacementStrip>(*graphics_, paintBox_);
+    strip_->SetOnLabelsVisible([this](bool visible) { SetLabelsVisible(visible); });
+    strip_->SetOnObjectClick([this](int index) { PlacementButtonClick(index); });
+    cursors_ = std::make_unique<TSkinCursors>(scheduler_);
+    paintBox_->SetCursors(cursors_.get());
+    sound_ = std::make_unique<TSoundPlayer>(std::move(pendingSoundBackEnd_));
+    sound_->SetFolder(packageFolder_);
+    sound_->SetEnabled(settings_->SoundEnabled() != 0);
+    dragMask_ = new TDragMask(this);
+    dragMask_->Install(paintBox_);
+    for (auto& label : labels_) {
+        label = new TShadowLabel(paintBox_);
+        label->hide();
+    }
+    info_ = std::make_unique<TInfoPresenter>(this, [this](int cue) { PlaySoundCue(cue); });
+    help_ = new THelpWindow(this);
+    help_->setWindowFlag(Qt::Window);
+    help_->SetUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+
+    actions_ = new TMainActions(this);
+    ConnectActions();
+    tray_ = std::make_unique<TTrayIcon>(actions_->TrayPopupMenu);
+    tray_->SetOnDoubleClick([this] { RestoreFromTray(); });
+    tray_->Show();
+    setWindowIcon(TTrayIcon::ProgramIcon());
+
+    controller_ = std::make_unique<TGameController>(*this, scheduler_, *settings_);
+    strip_->SetOnRepaintField([this] { controller_->GameField().RedrawField(); });
+    controller_->SetSetupOpener([this] { OpenSetup(); });
+    controller_->SetNetworkRequest([this](int gameType) { return networkForm_->RequestNewGame(gameType); });
+    actions_->CheckAroundAction->setChecked(settings_->CheckAround());
+
+    // Where the window was last time, or the middle of the desktop at the first start.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    placement_->Restore(*this);
+
+    created_ = true;
+    // The first game against the computer is built now and begins when the player confirms the
+    // setup dialog, which the first tick of the game timer opens.
+    const bool built = Guarded([this] {
+        controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0,
+                               QStringLiteral("Computer"), 0, 0, false);
+    });
+    if (!built && packages_->SkinFileName() != TAppPaths::DefaultSkinPackage()) {
+        // A stored skin that unpacks but does not load: the game comes up with its own skin.
+        packages_->SetSkinFileName(TAppPaths::DefaultSkinPackage());
+        pendingSkinFile_.clear();
+        startupUnpack_ = true;
+        controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0,
+                               QStringLiteral("Computer"), 0, 0, false);
+    }
+
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, [this] { Guarded([this] { UpdateActions(); }); });
+    idle->start(kActionUpdateInterval);
+    UpdateActions();
+    return true;
+}
+
+void TMainForm::FormDestroy() {
+    if (destroyed_ || !created_) return;
+    destroyed_ = true;
+    if (placement_) placement_->Save(*this);
+    strip_->DestroyObjectButtons();
+    controls_->DestroyButtons();
+    info_.reset();
+    if (controller_) controller_->Shutdown();
+    controller_.reset();
+    poleList_.reset();
+    // The package folder is ours alone: nothing of a skin stays behind after the game.
+    TPackageStore::DeleteFilesByMask(packageFolder_ + QStringLiteral("*.*"));
+    const QStringList folders = QDir(packageFolder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& folder : folders) QDir(packageFolder_ + folder).removeRecursively();
+    setupForm_.reset();
+    tray_.reset();
+}
+
+// ---- the paint box's mouse --------------------------------------------------------------------
+
+void TMainForm::PaintBoxMouseMove(int x, int y) {
+    bool over = controls_->MouseMove(x, y);
+    if (strip_->MouseMove(x, y)) over = true;
+    if (!over) graphics_->SetHint(QString());
+    controller_->GameField().TrackPointer(y, x);
+}
+
+void TMainForm::PaintBoxMouseDown(int x, int y, int button) {
+    controls_->MouseDown(x, y, button);
+    strip_->MouseDown(x, y, button);
+}
+
+void TMainForm::PaintBoxMouseUp(int x, int y, int button) {
+    controls_->MouseUp(x, y, button);
+    strip_->MouseUp(x, y, button);
+    controller_->GameField().ReleasePointer();
+    controller_->HumanPlayer().HandleMouseUp(x, y, button);
+}
+
+void TMainForm::PlacementButtonClick(int index) {
+    const QStringList& names = strip_->EntryNames();
+    if (index < 0 || index >= names.size()) return;
+    const int orientation = index > 0 && names[index] == names[index - 1] ? 1 : 0;
+    controller_->HumanPlayer().SelectObjectToPlace(names[index], orientation);
+}
+
+std::function<void()> TMainForm::Posted(std::function<void()> action) {
+    return [this, action = std::move(action)] {
+        QTimer::singleShot(0, this, [action] { Guarded(action); });
+    };
+}
+
+void TMainForm::PopupBelow(int buttonIndex, QMenu* menu) {
+    TPictureButton* button = controls_->Button(buttonIndex);
+    if (!button) return;
+    UpdateActions();
+    const QPoint corner(button->Left(), button->Top() + button->Height());
+    menu->popup(paintBox_->mapToGlobal(corner));
+}
+
+// ---- commands ---------------------------------------------------------------------------------
+
+void TMainForm::ConnectActions() {
+    TMainActions& a = *actions_;
+    auto on = [this](QAction* action, std::function<void()> handler) {
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { Guarded(handler); });
+    };
+    on(a.NewSGameAction, [this] { OpenSetup(); });
+    on(a.NewGameAction, [this] { controller_->QuickNewGame(); });
+    on(a.MinimizeGame, [this] { MinimizeToTray(); });
+    on(a.ActionRestoreGame, [this] { RestoreFromTray(); });
+    on(a.ActionExitGame, [this] { close(); });
+    on(a.CheckAroundAction, [this] { controller_->SetCheckAround(actions_->CheckAroundAction->isChecked()); });
+    on(a.SetTrayModeAction, [this] { settings_->SetTrayMode(settings_->TrayMode() == 0); });
+    on(a.SaveAction, [this] { if (saveHandler_) saveHandler_(); });
+    on(a.LoadAction, [this] { if (loadHandler_) loadHandler_(); });
+    on(a.ChangeSkinAction, [this] { if (changeSkinHandler_) changeSkinHandler_(); });
+    on(a.ChangeSoundAction, [this] { if (changeSoundHandler_) changeSoundHandler_(); });
+    on(a.InternetSettingsAction, [this] { if (internetSettingsHandler_) internetSettingsHandler_(); });
+    on(a.ContentsAction, [this] { ShowHelpTopic(QStringLiteral("Contents")); });
+    on(a.HomePageAction, [this] { OpenWebPage(TWebLinks::HomePage()); });
+    on(a.DownloadSkinsAction, [this] { OpenWebPage(TWebLinks::SkinDownloads()); });
+    on(a.DownloadSoundsAction, [this] { OpenWebPage(TWebLinks::SoundDownloads()); });
+    on(a.AboutAction, [this] {
+        if (!about_) return;
+        about_->hide();
+        about_->ShowModal();
+    });
+    for (QAction* item : a.LevelItems) {
+        const int level = item->data().toInt();
+        on(item, [this, level] { ChooseLevel(level); });
+    }
+    connect(&a, &TMainActions::UpdateRequested, this, [this] { Guarded([this] { UpdateActions(); }); });
+}
+
+void TMainForm::UpdateActions() {
+    if (!controller_) return;
+    TMainActions& a = *actions_;
+    const bool computer = controller_->RightPlayerIsComputer() && settings_->RightPlayerType() == 1;
+    const bool between = controller_->HumanPlayer().GetStage() == psIdle;
+    a.SaveAction->setEnabled(computer && between && saveHandler_ != nullptr);
+    a.LoadAction->setEnabled(computer && loadHandler_ != nullptr);
+    a.MinimizeGame->setEnabled(!minimized_);
+    a.ActionRestoreGame->setEnabled(minimized_);
+
+    a.LevelItem->setEnabled(controller_->RightPlayerIsComputer());
+    const int level = settings_->Level();
+    for (QAction* item : a.LevelItems) item->setChecked(item->data().toInt() == (level < 0 ? 0 : level));
+
+    a.CheckAroundAction->setEnabled(true);
+    a.CheckAroundAction->setChecked(settings_->ReadCheckAround());
+    a.ChangeSkinAction->setEnabled(changeSkinHandler_ != nullptr &&
+                                   (settings_->RightPlayerType() == 1 ||
+                                    (settings_->RightPlayerType() == 2 && networkForm_->IsConnected())));
+    a.ChangeSoundAction->setEnabled(changeSoundHandler_ != nullptr);
+    a.InternetSettingsAction->setEnabled(internetSettingsHandler_ != nullptr);
+    a.SetTrayModeAction->setChecked(settings_->TrayMode() != 0);
+}
+
+void TMainForm::ChooseLevel(int level) {
+    if (ShowInfo(ikQuestion, QStringLiteral("In order to set new level you must start new game. Start now?")) != 6) {
+        UpdateActions();
+        return;
+    }
+    controller_->ChooseLevel(level);
+    UpdateActions();
+}
+
+void TMainForm::OpenSetup() {
+    if (!setupForm_ || setupForm_->isVisible()) return;
+    settings_->ReadRightPlayerType();
+    settings_->ReadSettings();
+    sound_->SetEnabled(settings_->SoundEnabled() != 0);
+    setupForm_->ShowSettings(gameTypes_.Names(), settings_->GameType(), settings_->PlayerName(),
+                             settings_->RightPlayerType(), settings_->IsInternet() != 0, settings_->IPAddress(),
+                             settings_->IsMaster() != 0, settings_->AvailableForInternet() != 0);
+}
+
+void TMainForm::ConnectSetupForm() {
+    setupForm_->SetApplySetup([this](const QString& name, int kind, bool isInternet, int gameType,
+                                     const QString& address, bool available, bool isMaster, bool hasIp,
+                                     const QString& chosen) {
+        TSetupChoice choice;
+        choice.playerName = name;
+        choice.rightPlayerType = kind;
+        choice.isInternet = isInternet ? 1 : 0;
+        choice.gameType = gameType;
+        choice.address = address;
+        choice.availableForInternet = available ? 1 : 0;
+        choice.isMaster = isMaster ? 1 : 0;
+        choice.opponentHasIP = hasIp ? 1 : 0;
+        choice.chosenOpponentName = chosen;
+        controller_->ApplySetup(choice);
+    });
+    setupForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
+}
+
+void TMainForm::ShowHelpTopic(const QString& topic) {
+    help_->ShowTopic(topic);
+}
+
+void TMainForm::OpenWebPage(const QString& address) {
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+void TMainForm::ShowErrorMessage(const QString& message) {
+    ShowInfo(ikError, message);
+}
+
+// ---- minimize, tray and restore ---------------------------------------------------------------
+
+void TMainForm::MinimizeToTray() {
+    showMinimized();
+    if (networkForm_ && networkForm_->isVisible()) {
+        hide();
+        networkForm_->hide();
+        networkForm_->SetHiddenByMinimize(true);
+    }
+}
+
+void TMainForm::RestoreFromTray() {
+    showNormal();
+    raise();
+    activateWindow();
+    if (networkForm_ && networkForm_->HiddenByMinimize()) networkForm_->show();
+    minimized_ = false;
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool nowMinimized = (windowState() & Qt::WindowMinimized) != 0;
+        if (nowMinimized && !minimized_) {
+            minimized_ = true;
+            // Only the tray icon stays; without a tray there would be no way back, so the
+            // taskbar button stays then.
+            if (settings_ && settings_->TrayMode() != 0 && tray_ && TTrayIcon::IsTrayAvailable())
+                QTimer::singleShot(0, this, [this] { hide(); });
+        } else if (!nowMinimized) {
+            minimized_ = false;
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    // In a connected network game a key typed here goes to the chat line, and is not typed there.
+    if (settings_ && settings_->RightPlayerType() == 2 && networkForm_ && networkForm_->isVisible() &&
+        networkForm_->IsConnected() && !networkForm_->MessageEdit()->hasFocus()) {
+        networkForm_->activateWindow();
+        networkForm_->MessageEdit()->setFocus();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormDestroy();
+    event->accept();
+    emit Closed();
+}
+
+// ---- the field's host -------------------------------------------------------------------------
+
+void TMainForm::EnterPlacement() {
+    strip_->SetEntrySource(TPlacementStrip::SourceFor(controller_->HumanPlayer()));
+    strip_->EnterPlacement();
+}
+
+void TMainForm::LeavePlacement() {
+    strip_->LeavePlacement();
+}
+
+void TMainForm::LayoutObjectButtons() {
+    strip_->LayoutObjectButtons();
+}
+
+int TMainForm::ShowInfo(int kind, const QString& text) {
+    if (!info_) return 2;
+    return info_->ShowInfo(kind, text);
+}
+
+void TMainForm::ShowMessage(const QString& text) {
+    QMessageBox::warning(this, kTitle, text);
+}
+
+void TMainForm::ShowLeftPlayer(const QString& name, const QString& stageText, int percent,
+                               const QString& timeText, const QString& scoreText, const QString& shipsAfloat) {
+    if (labels_[lbNameLeft]->Text() != name) labels_[lbNameLeft]->SetText(name);
+    if (labels_[lbStatus]->Text() != stageText) labels_[lbStatus]->SetText(stageText);
+    controls_->SetDigits(TMainControls::diScore, scoreText);
+    controls_->SetDigits(TMainControls::diTime, timeText);
+    controls_->SetDigits(TMainControls::diObjLeft, shipsAfloat);
+    controls_->SetBar(TMainControls::brLeftPlayer, percent);
+    controls_->SetDigits(TMainControls::diFaceLeft, QString::number(static_cast<int>(pkHuman)));
+}
+
+void TMainForm::ShowRightPlayer(const QString& name, const QString& levelText, int percent,
+                                const QString& shipsAfloat) {
+    if (labels_[lbNameRight]->Text() != name) labels_[lbNameRight]->SetText(name);
+    controls_->SetDigits(TMainControls::diObjRight, shipsAfloat);
+    controls_->SetBar(TMainControls::brRightPlayer, percent);
+    if (controller_ && controller_->RightPlayer())
+        controls_->SetDigits(TMainControls::diFaceRight,
+                             QString::number(static_cast<int>(controller_->RightPlayer()->GetKind())));
+    controls_->SetDigits(TMainControls::diLevel, levelText == QLatin1String("0") ? QStringLiteral(" ") : levelText);
+}
+
+void TMainForm::ShowTime(const QString& text) {
+    controls_->SetDigits(TMainControls::diTime, text);
+}
+
+void TMainForm::SetPaintBoxCursor(int cursor) {
+    cursor_ = cursor;
+    paintBox_->SetCursorSlot(cursor);
+}
+
+void TMainForm::NudgePointer() {
+    paintBox_->NudgePointer();
+}
+
+void TMainForm::ReleaseMouseCapture() {
+    paintBox_->SetMouseCapture(false);
+}
+
+void TMainForm::PlaySoundCue(int cue) {
+    sound_->SetEnabled(packages_->SoundEnabled());
+    sound_->PlaySoundCue(cue);
+}
+
+QImage* TMainForm::ScreenImage() {
+    return graphics_->Screen();
+}
+
+void TMainForm::ScreenChanged(const QRect& rect) {
+    paintBox_->ScreenChanged(rect);
+}
+
+// ---- packages and skin ------------------------------------------------------------------------
+
+bool TMainForm::UnpackSkinPackage() {
+    if (startupUnpack_) {
+        startupUnpack_ = false;
+        const TStartupSkinResult startup = packages_->UnpackStartupSkin(TAppPaths::DefaultSkinPackage());
+        if (startup.fellBack) {
+            // Said once: the default is what the next start unpacks.
+            settings_->SetSkinFileName(packages_->SkinFileName());
+            ShowInfo(ikError, startup.notice);
+        }
+        if (!startup.result)
+            ShowInfo(ikError, TPackageStore::SkinFailureMessage(packages_->SkinFileName(), startup.result.reason));
+        return startup.result.ok;
+    }
+    if (!pendingSkinFile_.isEmpty()) {
+        const QString wanted = pendingSkinFile_;
+        pendingSkinFile_.clear();
+        const TPackageResult result = packages_->ChangeSkin(wanted);
+        if (!result) ShowInfo(ikError, TPackageStore::SkinFailureMessage(wanted, result.reason));
+        return result.ok;
+    }
+    const TPackageResult result = packages_->ExtractPackage(peSkin, packageFolder_);
+    if (!result) ShowInfo(ikError, TPackageStore::SkinFailureMessage(packages_->SkinFileName(), result.reason));
+    return result.ok;
+}
+
+void TMainForm::RequestSkinChange(const QString& package) {
+    pendingSkinFile_ = package;
+    controller_->RequestSkinChange();
+}
+
+void TMainForm::UnpackSoundPackage() {
+    packages_->ExtractPackage(peSound, packageFolder_);
+    sound_->SetFolder(packageFolder_);
+}
+
+void TMainForm::LoadSkin(const QString& name) {
+    TSkinLoader(*this).LoadSkin(name);
+}
+
+void TMainForm::ApplyLabelSkin(int index, const TMainLabelSkin& skin) {
+    TShadowLabel* label = labels_[index];
+    // The labels sit on the drawing area, whose top is where the skin measures from.
+    label->setGeometry(skin.bounds);
+    label->setFont(TShadowLabel::FontFromSkin(skin.font));
+    label->SetTextColour(skin.font.colour);
+    label->SetShadow(skin.shadow.colour, skin.shadow.position, skin.shadow.size);
+    label->SetText(skin.defaultText);
+    labelHiddenWhilePlacing_[index] = skin.hideWhilePlacing;
+    label->show();
+}
+
+void TMainForm::SetLabelsVisible(bool visible) {
+    for (int i = 0; i < kLabelCount; ++i)
+        if (labelHiddenWhilePlacing_[i]) labels_[i]->setVisible(visible);
+}
+
+void TMainForm::RepaintEverything() {
+    graphics_->RepaintAll();
+    controls_->PaintDigits();
+    controls_->PaintButtons();
+    strip_->Paint();
+    controls_->PaintBars();
+    if (controller_ && controller_->GameField().Width() > 0) controller_->GameField().RedrawField();
+    paintBox_->update();
+}
+
+const QImage& TMainForm::Background() const {
+    return graphics_->GetBackground();
+}
+
+TCfgPoleList& TMainForm::PoleList() {
+    if (!poleList_) throw EFOpenError(packageFolder_ + QStringLiteral("polelist.cfg"));
+    return *poleList_;
+}
+
+QString TMainForm::SkinFileName() const {
+    return packages_->SkinFileName();
+}
+
+int TMainForm::SessionState() const {
+    if (anotherCopyRuns_) return 999;
+    return controller_ ? controller_->SessionState() : 0;
+}
+
+}  // namespace karvel

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/TGameWindow.h"
+#include "presentation/SkinElements.h"
+#include "presentation/TGameTypeList.h"
+#include "presentation/TSoundPlayer.h"
+
+namespace karvel {
+
+class TAboutBox;
+class TCfgPoleList;
+class TDragMask;
+class TGameController;
+class TGameSettings;
+class THelpWindow;
+class TInfoPresenter;
+class TMainActions;
+class TMainControls;
+class TMainGraphics;
+class TNPXRegistry;
+class TNetworkForm;
+class TPackageStore;
+class TPaintBox;
+class TPlacementStrip;
+class TScheduler;
+class TSettingsForm;
+class TShadowLabel;
+class TSingleInstance;
+class TSkinCursors;
+class TTrayIcon;
+class TWindowPlacement;
+struct TMainFrameSkin;
+
+// The main window: a borderless, skinned window whose one drawing area shows everything the skin
+// draws. It owns the game controller, the drawing surface and its controls, the dialogs and the
+// network window, and routes the paint box's mouse to the buttons, the field and the human.
+class TMainForm : public QWidget, public TGameWindow {
+    Q_OBJECT
+public:
+    // The About box is the splash screen and the "About..." window; not owned, may be null.
+    // `soundBackEnd` replaces the system's wave player (tests record the cues).
+    TMainForm(TScheduler& scheduler, TAboutBox* about, std::unique_ptr<TSoundBackEnd> soundBackEnd = nullptr);
+    ~TMainForm() override;
+
+    // Builds everything and the first game. False when another copy runs: that copy was asked to
+    // show itself, and this one must end without touching anything.
+    bool FormCreate();
+
+    // The window's own operations.
+    void OpenSetup();
+    void ShowErrorMessage(const QString& message);
+    void ShowHelpTopic(const QString& topic);
+    void OpenWebPage(const QString& address);
+    void MinimizeToTray();
+    void RestoreFromTray() override;
+    void RepaintEverything();
+    // The skin dialog's choice: unpacked and loaded by the next game, which the game timer starts.
+    void RequestSkinChange(const QString& package);
+
+    // The commands whose windows are built apart (saved matches, the package dialogs, the
+    // Internet settings); a command without its handler stays disabled.
+    void SetSaveHandler(std::function<void()> handler) { saveHandler_ = std::move(handler); }
+    void SetLoadHandler(std::function<void()> handler) { loadHandler_ = std::move(handler); }
+    void SetChangeSkinHandler(std::function<void()> handler) { changeSkinHandler_ = std::move(handler); }
+    void SetChangeSoundHandler(std::function<void()> handler) { changeSoundHandler_ = std::move(handler); }
+    void SetInternetSettingsHandler(std::function<void()> handler) { internetSettingsHandler_ = std::move(handler); }
+
+    // TFieldHost
+    void EnterPlacement() override;
+    void LeavePlacement() override;
+    void LayoutObjectButtons() override;
+    int ShowInfo(int kind, const QString& text) override;
+    void ShowMessage(const QString& text) override;
+    void ShowLeftPlayer(const QString& name, const QString& stageText, int percent, const QString& timeText,
+                        const QString& scoreText, const QString& shipsAfloat) override;
+    void ShowRightPlayer(const QString& name, const QString& levelText, int percent,
+                         const QString& shipsAfloat) override;
+    int PaintBoxCursor() const override { return cursor_; }
+    void SetPaintBoxCursor(int cursor) override;
+    void NudgePointer() override;
+    void ReleaseMouseCapture() override;
+    void PlaySoundCue(int cue) override;
+    QImage* ScreenImage() override;
+    void ScreenChanged(const QRect& rect) override;
+
+    // TGameWindow
+    bool UnpackSkinPackage() override;
+    void UnpackSoundPackage() override;
+    void LoadSkin(const QString& name) override;
+    QString PackageFolder() const override { return packageFolder_; }
+    const QImage& Background() const override;
+    QPoint FieldOrigin() const override { return fieldOrigin_; }
+    QString GameTypeFile(int index) const override { return gameTypes_.GameTypeFile(index); }
+    TCfgPoleList& PoleList() override;
+    QString SkinFileName() const override;
+    bool IsMinimized() const override { return minimized_; }
+    void ShowTime(const QString& text) override;
+
+    // For tests and tools.
+    TGameController& Controller() const { return *controller_; }
+    TPaintBox* PaintBox() const { return paintBox_; }
+    TMainControls& Controls() const { return *controls_; }
+    TPlacementStrip& Strip() const { return *strip_; }
+    TSettingsForm* SetupForm() const { return setupForm_.get(); }
+    TInfoPresenter& Info() const { return *info_; }
+    TNetworkForm* NetworkForm() const { return networkForm_; }
+    TShadowLabel* Label(int index) const { return labels_[index]; }
+    TMainActions& Actions() const { return *actions_; }
+    TGameSettings& Settings() const { return *settings_; }
+    const TGameTypeList& GameTypes() const { return gameTypes_; }
+    int SessionState() const;
+
+signals:
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class TSkinLoader;
+    enum TLabelIndex { lbNameLeft, lbNameRight, lbStatus, kLabelCount };
+
+    void ConnectActions();
+    void UpdateActions();
+    void PaintBoxMouseMove(int x, int y);
+    void PaintBoxMouseDown(int x, int y, int button);
+    void PaintBoxMouseUp(int x, int y, int button);
+    void PlacementButtonClick(int index);
+    // A skin button's action runs after the mouse event that clicked it is over.
+    std::function<void()> Posted(std::function<void()> action);
+    void PopupBelow(int buttonIndex, class QMenu* menu);
+    void ChooseLevel(int level);
+    void ApplyLabelSkin(int index, const TMainLabelSkin& skin);
+    void SetLabelsVisible(bool visible);
+    void ConnectSetupForm();
+    void FormDestroy();
+
+    TScheduler& scheduler_;
+    QPointer<TAboutBox> about_;
+    std::unique_ptr<TSoundBackEnd> pendingSoundBackEnd_;
+    std::unique_ptr<TSingleInstance> singleInstance_;
+    std::unique_ptr<TNPXRegistry> registry_;
+    std::unique_ptr<TGameSettings> settings_;
+    std::unique_ptr<TWindowPlacement> placement_;
+    std::unique_ptr<TPackageStore> packages_;
+    QString packageFolder_;
+
+    TPaintBox* paintBox_ = nullptr;
+    std::unique_ptr<TMainGraphics> graphics_;
+    std::unique_ptr<TMainControls> controls_;
+    std::unique_ptr<TPlacementStrip> strip_;
+    std::unique_ptr<TSkinCursors> cursors_;
+    std::unique_ptr<TSoundPlayer> sound_;
+    TDragMask* dragMask_ = nullptr;
+    std::array<TShadowLabel*, kLabelCount> labels_{};
+    std::array<bool, kLabelCount> labelHiddenWhilePlacing_{};
+
+    std::unique_ptr<TInfoPresenter> info_;
+    std::unique_ptr<TSettingsForm> setupForm_;
+    TNetworkForm* networkForm_ = nullptr;
+    THelpWindow* help_ = nullptr;
+    TMainActions* actions_ = nullptr;
+    std::unique_ptr<TTrayIcon> tray_;
+
+    // The skin's records of the dialogs that open from the menus.
+    TChangeSkinSkin changeSkinSkin_;
+    TChangeSoundSkin changeSoundSkin_;
+    TInternetSettingsSkin internetSettingsSkin_;
+
+    std::array<QPoint, 8> slots_{};
+    std::unique_ptr<TCfgPoleList> poleList_;
+    TGameTypeList gameTypes_;
+    QPoint fieldOrigin_;
+    std::unique_ptr<TGameController> controller_;
+
+    std::function<void()> saveHandler_, loadHandler_, changeSkinHandler_, changeSoundHandler_,
+        internetSettingsHandler_;
+    QString pendingSkinFile_;
+    bool startupUnpack_ = true;
+
+    int cursor_ = 15;
+    bool minimized_ = false;
+    bool created_ = false;
+    bool anotherCopyRuns_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace karvel

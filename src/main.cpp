@@ -1,0 +1,46 @@
+// Karvel: the program entry. The About box shows as the splash screen while the main window
+// builds the first game; a second copy hands over to the first and ends.
+#include <QApplication>
+#include <QMessageBox>
+#include <memory>
+
+#include "app/TAboutBox.h"
+#include "app/TMainForm.h"
+#include "platform/HandlerGuard.h"
+#include "platform/TQtScheduler.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Karvel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Karvel"));
+    QApplication::setOrganizationName(QStringLiteral("npx"));
+    // The main window may hide itself into the tray: only closing it ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    karvel::TQtScheduler scheduler;
+    // The About box lives as long as the program: it is the splash now and "About..." later.
+    karvel::TAboutBox about;
+    std::unique_ptr<karvel::TMainForm> mainForm;
+    karvel::SetErrorPresenter([&mainForm](const QString& message) {
+        if (mainForm)
+            mainForm->ShowErrorMessage(message);
+        else
+            QMessageBox::critical(nullptr, QStringLiteral("Karvel"), message);
+    });
+
+    int result = 0;
+    const bool ok = karvel::Guarded([&] {
+        about.ShowSplash();
+        QApplication::processEvents();
+        mainForm = std::make_unique<karvel::TMainForm>(scheduler, &about);
+        QObject::connect(mainForm.get(), &karvel::TMainForm::Closed, &application, &QApplication::quit);
+        if (!mainForm->FormCreate()) return;  // another copy runs and was asked to show itself
+        // Shown before anything can tick, so the setup dialog opens over a visible window.
+        mainForm->show();
+        about.close();
+        result = QApplication::exec();
+    });
+    mainForm.reset();
+    karvel::SetErrorPresenter(nullptr);
+    return ok ? result : 1;
+}
