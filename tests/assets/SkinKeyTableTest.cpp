@@ -4,7 +4,7 @@
 
 #include "SkinFolder.h"
 
-#include "SkinKeyTable.h"
+#include "definitions/SkinKeyTable.h"
 #include "definitions/ValueConversions.h"
 #include "platform/GameError.h"
 

@@ -3,7 +3,7 @@
 
 #include "SkinFolder.h"
 
-#include "SkinKeyTable.h"
+#include "definitions/SkinKeyTable.h"
 
 #include <QFileInfo>
 #include <QImage>

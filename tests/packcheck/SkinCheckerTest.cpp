@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "SkinChecker.h"
-#include "SkinKeyTable.h"
+#include "definitions/SkinKeyTable.h"
 #include "platform/CursorTestFiles.h"
 #include "platform/TRegionFile.h"
 

@@ -1,6 +1,6 @@
 #include "SkinCheckLayout.h"
 
-#include "SkinKeyTable.h"
+#include "definitions/SkinKeyTable.h"
 #include "definitions/ConfigLines.h"
 #include "definitions/TConfigurationParameters.h"
 #include "definitions/ValueConversions.h"

@@ -1,6 +1,6 @@
 #include "SkinCheckPackageFiles.h"
 
-#include "SkinKeyTable.h"
+#include "definitions/SkinKeyTable.h"
 #include "definitions/ConfigLines.h"
 #include "definitions/ValueConversions.h"
 #include "platform/GameError.h"

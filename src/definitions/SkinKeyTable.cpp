@@ -1,4 +1,4 @@
-#include "SkinKeyTable.h"
+#include "definitions/SkinKeyTable.h"
 
 #include <climits>
 

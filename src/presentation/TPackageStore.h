@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace karvel {
+
+// What ExtractPackage unpacks, and from which archive.
+enum TPackageExtract {
+    peSkin = 0,       // the current skin package, every member; replaces the package folder
+    peSkinInfo = 1,   // the given archive's "aboutksk.jpg" and "verksk.cfg"
+    peSound = 2,      // the current sound package, every member, over what the folder holds
+    peSoundInfo = 3,  // the given archive's "aboutsnd.jpg" and "versnd.cfg"
+};
+
+struct TPackageResult {
+    bool ok = false;
+    QString reason;  // why it failed (the archive reader's message); empty after success
+    explicit operator bool() const { return ok; }
+};
+
+// The outcome of unpacking the skin at start-up.
+struct TStartupSkinResult {
+    TPackageResult result;  // of the last unpacking tried
+    bool fellBack = false;  // the stored skin failed and the default one was tried
+    QString notice;         // to show the player once when fellBack
+};
+
+// The skin and sound packages: which ones are current, and their unpacking into the package
+// folder. A skin is unpacked into a fresh folder beside the package folder and takes its place only
+// when every member came out, so a broken package never leaves the game without a skin. Nothing
+// is ever written outside the target folder (the archive reader refuses such members).
+class TPackageStore {
+public:
+    // The archive password, asked for at each unpacking and never kept, logged or shown.
+    using PasswordSource = std::function<QString()>;
+    // Stores one setting ("SoundsFilename", "SoundEnabled").
+    using SettingWriter = std::function<void(const QString& name, const QString& text)>;
+
+    TPackageStore(QString packageDir, QString skinFileName, QString soundFileName);
+
+    // Default: kDefaultPackagePassword.
+    void SetPasswordSource(PasswordSource source);
+    // Default: settings are not stored.
+    void SetSettingWriter(SettingWriter writer);
+
+    const QString& PackageDir() const { return packageDir_; }  // ends with "/"
+    const QString& SkinFileName() const { return skinFileName_; }
+    void SetSkinFileName(const QString& path) { skinFileName_ = path; }
+    const QString& SoundFileName() const { return soundFileName_; }
+    void SetSoundFileName(const QString& path) { soundFileName_ = path; }
+    bool SoundEnabled() const { return soundEnabled_; }
+    void SetSoundEnabled(bool enabled) { soundEnabled_ = enabled; }
+
+    // peSkin and peSound unpack the current package into targetDir; the info kinds unpack the
+    // preview members of `archive` (when empty, of the current package of that kind). For peSkin,
+    // a failure leaves targetDir exactly as it was; on success targetDir holds the new skin alone.
+    TPackageResult ExtractPackage(TPackageExtract kind, const QString& targetDir, const QString& archive = {});
+
+    // Deletes every plain file matching a mask such as folder + "*.*" ("*.*" also matches names
+    // without a dot); names beginning with "." and folders are skipped. Stops at the first file
+    // that cannot be deleted and returns false then.
+    static bool DeleteFilesByMask(const QString& mask);
+
+    // Unpacks `newSkin` into the package folder; only when that succeeds does it become the current
+    // skin. On failure the folder and the current skin stay as they were.
+    TPackageResult ChangeSkin(const QString& newSkin);
+
+    // Unpacks the current skin into the package folder; when that fails and it is not
+    // `defaultSkin`, the default becomes current and is unpacked instead, with a notice for the player.
+    TStartupSkinResult UnpackStartupSkin(const QString& defaultSkin);
+
+    // Switches to another sound package when `fileName` differs from the current one and exists:
+    // unpacks it and stores "SoundsFilename" only when that succeeded. Always sets the switch and
+    // stores "SoundEnabled" ("0" or "1"). The result is that of the unpacking (ok when none ran).
+    TPackageResult SetSoundPackage(const QString& fileName, bool enabled);
+
+    // "The skin package NAME could not be unpacked: REASON"
+    static QString SkinFailureMessage(const QString& package, const QString& reason);
+
+private:
+    TPackageResult Unpack(const QString& archive, const QString& targetDir, const QStringList& members,
+                          const QStringList& required) const;
+    TPackageResult UnpackSkin(const QString& archive, const QString& targetDir) const;
+    void Store(const QString& name, const QString& text) const;
+
+    QString packageDir_;
+    QString skinFileName_;
+    QString soundFileName_;
+    bool soundEnabled_ = true;
+    PasswordSource password_;
+    SettingWriter settingWriter_;
+};
+
+}  // namespace karvel
