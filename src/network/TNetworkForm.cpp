@@ -1,0 +1,118 @@
+#include "network/TNetworkForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+
+#include "platform/HandlerGuard.h"
+#include "presentation/TDialogPicButton.h"
+#include "presentation/TShadowLabel.h"
+
+namespace karvel {
+namespace {
+
+void ApplyTextSkin(QLabel* label, const TTextSkin& skin) {
+    label->setGeometry(skin.bounds);
+    label->setFont(TShadowLabel::FontFromSkin(skin.font));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, skin.font.colour);
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+TNetworkForm::TNetworkForm(QWidget* mainWindow)
+    : TSkinnedDialog(mainWindow),
+      messageEdit_(new QLineEdit(this)),
+      chatMemo_(new QPlainTextEdit(this)),
+      sLabel_(new QLabel(QStringLiteral("0"), this)),
+      rLabel_(new QLabel(QStringLiteral("0"), this)),
+      eLabel_(new QLabel(QStringLiteral("0"), this)),
+      captionLabel_(new TShadowLabel(this)) {
+    messageEdit_->setMaxLength(kMaxMessageLength);
+    messageEdit_->setFrame(false);
+    chatMemo_->setReadOnly(true);
+    chatMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    chatMemo_->setFrameShape(QFrame::NoFrame);
+    for (QLabel* label : {sLabel_, rLabel_, eLabel_}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    sendButton_ = NewButton(&TNetworkForm::SendMessagePicButtonClick);
+    messagesButton_ = NewButton(&TNetworkForm::MessagesPicButtonClick);
+    helpButton_ = NewButton(&TNetworkForm::HelpPicButtonClick);
+    minimizeButton_ = NewButton(&TNetworkForm::MinimizePicButtonClick);
+    cancelButton_ = NewButton(&TNetworkForm::CancelPicButtonClick);
+
+    // The chat input and its button work only while connected.
+    messageEdit_->setEnabled(false);
+    sendButton_->setEnabled(false);
+}
+
+TDialogPicButton* TNetworkForm::NewButton(void (TNetworkForm::*handler)()) {
+    auto* button = new TDialogPicButton(this);
+    connect(button, &TDialogPicButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    return button;
+}
+
+void TNetworkForm::ApplySkin(const TNetworkSkin& skin) {
+    ApplyFrame(skin.frame);
+    ApplyEditSkin(messageEdit_, skin.messageEdit);
+    // The chat box has one background colour; colour2 is read by the skin format but used by nothing.
+    ApplyEditSkin(chatMemo_, TEditSkin{skin.chat.bounds, skin.chat.colour1, skin.chat.font});
+    ApplyTextSkin(sLabel_, skin.sentLabel);
+    ApplyTextSkin(rLabel_, skin.receivedLabel);
+    ApplyTextSkin(eLabel_, skin.errorLabel);
+    captionLabel_->ApplySkin(skin.caption);
+    sendButton_->ApplySkin(skin.sendMessage.place, skin.sendMessage.spritesFile);
+    messagesButton_->ApplySkin(skin.messages.place, skin.messages.spritesFile);
+    helpButton_->ApplySkin(skin.help.place, skin.help.spritesFile);
+    minimizeButton_->ApplySkin(skin.minimize.place, skin.minimize.spritesFile);
+    cancelButton_->ApplySkin(skin.cancel.place, skin.cancel.spritesFile);
+}
+
+void TNetworkForm::SendMessagePicButtonClick() {
+    if (sendMessage_) sendMessage_();
+}
+
+void TNetworkForm::MessagesPicButtonClick() {
+    if (messages_) messages_();
+}
+
+void TNetworkForm::HelpPicButtonClick() {
+    if (help_) help_(QStringLiteral("karvel.chm::/chat.htm"));
+}
+
+void TNetworkForm::MinimizePicButtonClick() {
+    if (minimize_) minimize_();
+}
+
+void TNetworkForm::CancelPicButtonClick() {
+    if (cancel_) cancel_();
+    // Only a modal wait ends; as the open chat window Cancel leaves the window where it is.
+    if (isModal()) done(kResultCancel);
+}
+
+bool TNetworkForm::RequestNewGame(int) {
+    return false;
+}
+
+void TNetworkForm::showEvent(QShowEvent* event) {
+    TSkinnedDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    Guarded([this] {
+        QWidget* main = parentWidget();
+        if (main && !shownBefore_) {
+            // The first time it opens directly below the main window.
+            const QRect frame = main->frameGeometry();
+            move(frame.left(), frame.top() + frame.height() + 1);
+        }
+        shownBefore_ = true;
+        if (main && main->isHidden()) main->show();
+        hiddenByMinimize_ = false;
+    });
+}
+
+}  // namespace karvel

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "presentation/SkinElements.h"
+#include "presentation/TSkinnedDialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace karvel {
+
+class TDialogPicButton;
+class TShadowLabel;
+
+// The network window: status line, chat box and input, the three message counters and five
+// buttons. Created once at start-up and re-skinned at every skin load. It is a dialog so that the
+// waits for a peer can run it modally (results 1, 2, 5) while it also serves as the chat window.
+class TNetworkForm : public TSkinnedDialog {
+    Q_OBJECT
+public:
+    static constexpr int kMaxMessageLength = 255;
+
+    // `mainWindow` is the window it opens below and shows again when it is shown itself.
+    explicit TNetworkForm(QWidget* mainWindow = nullptr);
+
+    // Frame, then MessageEdit, ChatMemo, the three counters, CaptionLabel and the five buttons.
+    // Raises EFOpenError for a missing drag mask or button picture.
+    void ApplySkin(const TNetworkSkin& skin);
+
+    // Button hooks; an unset hook does nothing.
+    void SetSendMessage(std::function<void()> hook) { sendMessage_ = std::move(hook); }
+    void SetMessages(std::function<void()> hook) { messages_ = std::move(hook); }
+    void SetMinimize(std::function<void()> hook) { minimize_ = std::move(hook); }
+    // Run by Cancel before the window's modal wait ends with 2.
+    void SetCancel(std::function<void()> hook) { cancel_ = std::move(hook); }
+    void SetHelp(std::function<void(const QString& topic)> hook) { help_ = std::move(hook); }
+
+    void SendMessagePicButtonClick();
+    void MessagesPicButtonClick();
+    void HelpPicButtonClick();
+    void MinimizePicButtonClick();
+    void CancelPicButtonClick();
+
+    // No peer session exists yet: nothing is ever connected.
+    bool IsConnected() const { return false; }
+    // Placeholder until the peer session exists: no peer can approve a game, so no network game
+    // starts. Replaced by the real request with the LAN session.
+    bool RequestNewGame(int gameType);
+
+    bool HiddenByMinimize() const { return hiddenByMinimize_; }
+    void SetHiddenByMinimize(bool hidden) { hiddenByMinimize_ = hidden; }
+
+    QLineEdit* MessageEdit() const { return messageEdit_; }
+    QPlainTextEdit* ChatMemo() const { return chatMemo_; }
+    QLabel* SLabel() const { return sLabel_; }
+    QLabel* RLabel() const { return rLabel_; }
+    QLabel* ELabel() const { return eLabel_; }
+    TShadowLabel* CaptionLabel() const { return captionLabel_; }
+    TDialogPicButton* SendMessagePicButton() const { return sendButton_; }
+    TDialogPicButton* MessagesPicButton() const { return messagesButton_; }
+    TDialogPicButton* HelpPicButton() const { return helpButton_; }
+    TDialogPicButton* MinimizePicButton() const { return minimizeButton_; }
+    TDialogPicButton* CancelPicButton() const { return cancelButton_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TDialogPicButton* NewButton(void (TNetworkForm::*handler)());
+
+    QLineEdit* messageEdit_;
+    QPlainTextEdit* chatMemo_;
+    QLabel *sLabel_, *rLabel_, *eLabel_;
+    TShadowLabel* captionLabel_;
+    TDialogPicButton *sendButton_, *messagesButton_, *helpButton_, *minimizeButton_, *cancelButton_;
+    bool hiddenByMinimize_ = false;
+    bool shownBefore_ = false;
+
+    std::function<void()> sendMessage_, messages_, minimize_, cancel_;
+    std::function<void(const QString&)> help_;
+};
+
+}  // namespace karvel

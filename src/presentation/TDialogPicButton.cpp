@@ -1,0 +1,103 @@
+#include "presentation/TDialogPicButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/GameError.h"
+
+namespace karvel {
+
+TDialogPicButton::TDialogPicButton(QWidget* parent) : QWidget(parent) {
+    resize(0, 0);
+}
+
+void TDialogPicButton::LoadPicture(const QString& spritesFile) {
+    QImage strip(spritesFile);
+    if (strip.isNull()) throw EFOpenError(spritesFile);
+    SetPicture(strip);
+}
+
+void TDialogPicButton::SetPicture(const QImage& strip) {
+    const QImage rgb = strip.convertToFormat(QImage::Format_RGB32);
+    // The cell width is the picture's width over four to the nearest pixel, a half going to the
+    // even neighbour.
+    int cellWidth = rgb.width() / 4;
+    const int rest = rgb.width() % 4;
+    if (rest > 2 || (rest == 2 && (cellWidth & 1))) ++cellWidth;
+    cellSize_ = QSize(cellWidth, rgb.height());
+    const QRgb key = rgb.isNull() ? 0 : rgb.pixel(0, 0);
+    for (int i = 0; i < 4; ++i) {
+        QImage cell = rgb.copy(i * cellWidth, 0, cellWidth, rgb.height()).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < cell.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(cell.scanLine(y));
+            for (int x = 0; x < cell.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = 0;
+        }
+        cells_[i] = cell;
+    }
+    resize(cellSize_);
+    update();
+}
+
+void TDialogPicButton::ApplySkin(QPoint place, const QString& spritesFile) {
+    move(place);
+    LoadPicture(spritesFile);
+}
+
+TDialogPicButton::State TDialogPicButton::CurrentState() const {
+    return isEnabled() ? state_ : Disabled;
+}
+
+void TDialogPicButton::SetState(State state) {
+    if (state_ == state) return;
+    state_ = state;
+    update();
+}
+
+void TDialogPicButton::paintEvent(QPaintEvent*) {
+    const QImage& cell = cells_[CurrentState()];
+    if (cell.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(0, 0, cell);
+}
+
+void TDialogPicButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    held_ = true;
+    SetState(Pressed);
+}
+
+void TDialogPicButton::mouseMoveEvent(QMouseEvent* event) {
+    const bool over = rect().contains(event->position().toPoint());
+    if (held_) SetState(over ? Pressed : Normal);
+    else SetState(over ? Hot : Normal);
+}
+
+void TDialogPicButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !held_) return;
+    held_ = false;
+    const bool over = rect().contains(event->position().toPoint());
+    SetState(over ? Hot : Normal);
+    if (over) emit clicked();
+}
+
+void TDialogPicButton::enterEvent(QEnterEvent*) {
+    if (!held_) SetState(Hot);
+}
+
+void TDialogPicButton::leaveEvent(QEvent*) {
+    if (!held_) SetState(Normal);
+}
+
+void TDialogPicButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        // Coming back from disabled starts afresh, as no press can be pending.
+        held_ = false;
+        state_ = Normal;
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace karvel

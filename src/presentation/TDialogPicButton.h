@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+namespace karvel {
+
+// The four-state picture button of the skinned dialogs. Its picture holds four equal cells side
+// by side (normal, hot, pressed, disabled); the colour of the first cell's top-left pixel is
+// transparent in every cell, and the button takes the size of one cell. A left release over the
+// button after a left press on it emits clicked(). A disabled button shows the fourth cell and
+// takes no mouse input.
+class TDialogPicButton : public QWidget {
+    Q_OBJECT
+public:
+    enum State { Normal = 0, Hot = 1, Pressed = 2, Disabled = 3 };
+
+    explicit TDialogPicButton(QWidget* parent = nullptr);
+
+    // Raises EFOpenError when the picture cannot be loaded.
+    void LoadPicture(const QString& spritesFile);
+    void SetPicture(const QImage& strip);
+    // Moves to (left, top) and loads the picture, as the skins give both together.
+    void ApplySkin(QPoint place, const QString& spritesFile);
+
+    // The cell shown now: Disabled whenever the widget is disabled.
+    State CurrentState() const;
+    const QImage& Cell(int index) const { return cells_[index]; }
+    QSize CellSize() const { return cellSize_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void SetState(State state);
+
+    QImage cells_[4];
+    QSize cellSize_;
+    State state_ = Normal;
+    bool held_ = false;  // the left button went down on us and is still down
+};
+
+}  // namespace karvel

@@ -1,0 +1,63 @@
+#include "presentation/TInformationForm.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+
+#include "platform/HandlerGuard.h"
+#include "presentation/TDialogPicButton.h"
+#include "presentation/TShadowLabel.h"
+
+namespace karvel {
+
+TInformationForm::TInformationForm(QWidget* parent)
+    : TSkinnedDialog(parent),
+      infoImage_(new QLabel(this)),
+      infoLabel_(new TShadowLabel(this)),
+      okButton_(new TDialogPicButton(this)),
+      cancelButton_(new TDialogPicButton(this)) {
+    resize(370, 198);
+    // The icon and the text take no clicks: a press on them belongs to the window (dragging).
+    infoImage_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    infoImage_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(okButton_, &TDialogPicButton::clicked, this, [this] { Guarded([this] { OkPicButtonClick(); }); });
+    connect(cancelButton_, &TDialogPicButton::clicked, this, [this] { Guarded([this] { CancelPicButtonClick(); }); });
+}
+
+void TInformationForm::ApplySkin(const TInformationSkin& skin) {
+    ApplyFrame(skin.frame);
+    const bool haveIcons = QFileInfo(skin.iconsFile).isFile();
+    if (haveIcons) iconStrip_ = LoadPicture(skin.iconsFile);
+    infoImage_->setGeometry(skin.iconPlace.x(), skin.iconPlace.y(), iconStrip_.width() / kIconCells,
+                            iconStrip_.height());
+    infoLabel_->ApplySkin(skin.text);
+    okButton_->ApplySkin(skin.ok.place, skin.ok.spritesFile);
+    cancelButton_->ApplySkin(skin.cancel.place, skin.cancel.spritesFile);
+    // Until the first message the box shows the strip from its left edge.
+    if (haveIcons) infoImage_->setPixmap(QPixmap::fromImage(iconStrip_));
+}
+
+void TInformationForm::Prepare(const QString& text, int iconCell, bool cancelUsable) {
+    infoLabel_->SetText(text);
+    iconCell_ = iconCell;
+    if (!iconStrip_.isNull() && iconCell >= 0 && iconCell < kIconCells) {
+        const int w = iconStrip_.width() / kIconCells;
+        infoImage_->setPixmap(QPixmap::fromImage(iconStrip_.copy(iconCell * w, 0, w, iconStrip_.height())));
+    }
+    cancelButton_->setEnabled(cancelUsable);
+}
+
+int TInformationForm::Execute(const QString& text, int iconCell, bool cancelUsable) {
+    Prepare(text, iconCell, cancelUsable);
+    return exec() == kResultYes ? kResultYes : kResultCancel;
+}
+
+void TInformationForm::OkPicButtonClick() {
+    done(kResultYes);
+}
+
+void TInformationForm::CancelPicButtonClick() {
+    done(kResultCancel);
+}
+
+}  // namespace karvel

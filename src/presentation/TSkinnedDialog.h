@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+#include "presentation/SkinElements.h"
+#include "presentation/TDragMask.h"
+
+namespace karvel {
+
+// Base of the borderless skinned dialogs: a background picture painted 1:1, a window shape from
+// a region file and a drag mask. Modal results are the game's numbers: done(1), done(2), done(5),
+// done(6); closing the dialog any other way (Escape, the window system) gives 2, cancel.
+class TSkinnedDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kResultOk = 1;
+    static constexpr int kResultCancel = 2;
+    static constexpr int kResultRetry = 5;
+    static constexpr int kResultYes = 6;
+
+    explicit TSkinnedDialog(QWidget* parent = nullptr);
+
+    // Background (only when its file exists), drag mask (required: EFOpenError when it cannot be
+    // loaded), then the window shape. The elements come after, in the caller's ApplySkin.
+    void ApplyFrame(const TDialogFrameSkin& frame);
+
+    // Raises EFOpenError for an existing file that is not a picture; a missing file changes nothing.
+    void LoadBackground(const QString& file);
+    const QImage& Background() const { return background_; }
+    TDragMask& DragMask() { return dragMask_; }
+
+    void reject() override;
+
+    // A skin's colour and font on an edit field or list: background, text colour and font.
+    static void ApplyEditSkin(QWidget* edit, const TEditSkin& skin);
+    // A picture from a skin, raising EFOpenError when it cannot be loaded.
+    static QImage LoadPicture(const QString& file);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage background_;
+    TDragMask dragMask_;
+};
+
+}  // namespace karvel
