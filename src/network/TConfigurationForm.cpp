@@ -79,6 +79,8 @@ void TConfigurationForm::SetEditColour(QLineEdit* edit, const QColor& colour) {
     QPalette palette = edit->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, colour);
+    // A host kept while the proxy is off still reads, greyed out.
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
     edit->setPalette(palette);
 }
 
