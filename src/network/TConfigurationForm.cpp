@@ -1,0 +1,149 @@
+#include "network/TConfigurationForm.h"
+
+#include <QLineEdit>
+#include <QShowEvent>
+
+#include "platform/GameError.h"
+#include "platform/HandlerGuard.h"
+#include "presentation/TDialogPicButton.h"
+
+namespace karvel {
+
+namespace {
+
+void Set(QWidget* w, bool visible) {
+    w->setVisible(visible);
+    w->setEnabled(visible);
+}
+
+}  // namespace
+
+const QString TConfigurationForm::kHelpTopic = QStringLiteral("karvel.chm::/internet.htm");
+const QColor TConfigurationForm::kOffColour = QColor(192, 192, 192);
+
+TConfigurationForm::TConfigurationForm(TInternetSettings& settings, TInternetSettings::ValueReader read,
+                                       TInternetSettings::ValueWriter write, QWidget* parent)
+    : TSkinnedDialog(parent),
+      settings_(settings),
+      read_(std::move(read)),
+      write_(std::move(write)),
+      proxyServerEdit_(new QLineEdit(this)),
+      proxyPortEdit_(new QLineEdit(this)) {
+    setWindowTitle(QStringLiteral("Internet settings"));
+    proxyPortEdit_->setMaxLength(kMaxPortLength);
+    for (QLineEdit* edit : {proxyServerEdit_, proxyPortEdit_}) edit->setFrame(false);
+    checkProxy_ = NewButton(&TConfigurationForm::CheckProxyPicButtonClick);
+    uncheckProxy_ = NewButton(&TConfigurationForm::UncheckProxyPicButtonClick);
+    checkHaveIP_ = NewButton(&TConfigurationForm::CheckHaveIPPicButtonClick);
+    uncheckHaveIP_ = NewButton(&TConfigurationForm::UncheckHaveIPPicButtonClick);
+    okButton_ = NewButton(&TConfigurationForm::OkPikButtonClick);
+    helpButton_ = NewButton(&TConfigurationForm::HelpPicButtonClick);
+    cancelButton_ = NewButton(&TConfigurationForm::CancelPicButtonClick);
+    ProxyLook(false);
+    HaveIPLook(false);
+}
+
+TDialogPicButton* TConfigurationForm::NewButton(void (TConfigurationForm::*handler)()) {
+    auto* button = new TDialogPicButton(this);
+    connect(button, &TDialogPicButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    return button;
+}
+
+void TConfigurationForm::ApplySkin(const TInternetSettingsSkin& skin) {
+    ApplyFrame(skin.frame);
+    ApplyEditSkin(proxyServerEdit_, skin.proxyServer);
+    serverColour_ = skin.proxyServer.colour;
+    ApplyEditSkin(proxyPortEdit_, skin.proxyPort);
+    portColour_ = skin.proxyPort.colour;
+    checkProxy_->ApplySkin(skin.useProxy.place, skin.useProxy.onSpritesFile);
+    uncheckProxy_->ApplySkin(skin.useProxy.place, skin.useProxy.offSpritesFile);
+    checkHaveIP_->ApplySkin(skin.haveIp.place, skin.haveIp.onSpritesFile);
+    uncheckHaveIP_->ApplySkin(skin.haveIp.place, skin.haveIp.offSpritesFile);
+    okButton_->ApplySkin(skin.ok.place, skin.ok.spritesFile);
+    helpButton_->ApplySkin(skin.help.place, skin.help.spritesFile);
+    cancelButton_->ApplySkin(skin.cancel.place, skin.cancel.spritesFile);
+    // The edits take the look the switch has now.
+    ProxyLook(ProxyOn());
+}
+
+int TConfigurationForm::Execute() {
+    return exec();
+}
+
+void TConfigurationForm::showEvent(QShowEvent* event) {
+    TSkinnedDialog::showEvent(event);
+    if (!event->spontaneous()) Guarded([this] { FormShow(); });
+}
+
+void TConfigurationForm::SetEditColour(QLineEdit* edit, const QColor& colour) {
+    QPalette palette = edit->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, colour);
+    // A host kept while the proxy is off still reads, greyed out.
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
+    edit->setPalette(palette);
+}
+
+void TConfigurationForm::ProxyLook(bool on) {
+    SetEditColour(proxyServerEdit_, on ? serverColour_ : kOffColour);
+    SetEditColour(proxyPortEdit_, on ? portColour_ : kOffColour);
+    proxyServerEdit_->setEnabled(on);
+    proxyPortEdit_->setEnabled(on);
+    Set(checkProxy_, on);
+    Set(uncheckProxy_, !on);
+}
+
+void TConfigurationForm::HaveIPLook(bool on) {
+    Set(checkHaveIP_, on);
+    Set(uncheckHaveIP_, !on);
+}
+
+bool TConfigurationForm::ProxyOn() const { return !checkProxy_->isHidden(); }
+bool TConfigurationForm::HaveIPOn() const { return !checkHaveIP_->isHidden(); }
+
+void TConfigurationForm::FormShow() {
+    checkProxy_->setVisible(false);
+    const QString proxy = read_ ? read_(TInternetSettings::kProxy) : QString();
+    if (proxy.isEmpty()) {
+        ProxyLook(false);
+    } else {
+        proxyServerEdit_->setText(proxy);
+        proxyPortEdit_->setText(read_(TInternetSettings::kProxyPort));
+        ProxyLook(read_(TInternetSettings::kUseProxy) == QLatin1String("1"));
+    }
+    HaveIPLook(read_ && read_(TInternetSettings::kHaveIP) == QLatin1String("1"));
+}
+
+void TConfigurationForm::CheckProxyPicButtonClick() { ProxyLook(false); }
+void TConfigurationForm::UncheckProxyPicButtonClick() { ProxyLook(true); }
+void TConfigurationForm::CheckHaveIPPicButtonClick() { HaveIPLook(false); }
+void TConfigurationForm::UncheckHaveIPPicButtonClick() { HaveIPLook(true); }
+
+void TConfigurationForm::OkPikButtonClick() {
+    const bool proxyOn = ProxyOn();
+    if (proxyOn) {
+        if (proxyPortEdit_->text().isEmpty()) proxyPortEdit_->setText(QStringLiteral("0"));
+        int port = 0;
+        if (!TInternetSettings::ParsePort(proxyPortEdit_->text(), port))
+            throw EConvertError(proxyPortEdit_->text());
+        settings_.SetProxy(proxyServerEdit_->text(), port);
+    } else {
+        settings_.SetProxy(QString(), 0);
+    }
+    settings_.SetHaveIP(HaveIPOn() ? 1 : 0);
+    if (write_) {
+        write_(TInternetSettings::kProxy, proxyServerEdit_->text());
+        write_(TInternetSettings::kProxyPort, proxyPortEdit_->text());
+        write_(TInternetSettings::kUseProxy, proxyOn ? QStringLiteral("1") : QStringLiteral("0"));
+        write_(TInternetSettings::kHaveIP, HaveIPOn() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    done(kResultOk);
+}
+
+void TConfigurationForm::CancelPicButtonClick() { done(kResultCancel); }
+
+void TConfigurationForm::HelpPicButtonClick() {
+    if (help_) help_(kHelpTopic);
+}
+
+}  // namespace karvel

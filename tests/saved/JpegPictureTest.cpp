@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/TJpegPicture.h"
+
+using namespace karvel;
+
+namespace {
+
+// A JPEG made by libjpeg itself: the left half red, the right half blue (or black and white).
+QByteArray EncodeJpeg(int width, int height, bool gray) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = gray ? 1 : 3;
+    info.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(width * info.input_components);
+    for (int x = 0; x < width; ++x) {
+        const bool left = x < width / 2;
+        if (gray) {
+            row[x] = left ? 0 : 255;
+        } else {
+            row[x * 3] = left ? 255 : 0;
+            row[x * 3 + 1] = 0;
+            row[x * 3 + 2] = left ? 0 : 255;
+        }
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    free(buffer);
+    return result;
+}
+
+bool Near(QRgb pixel, int red, int green, int blue) {
+    return std::abs(qRed(pixel) - red) < 24 && std::abs(qGreen(pixel) - green) < 24 &&
+           std::abs(qBlue(pixel) - blue) < 24;
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    return file.fileName();
+}
+
+}  // namespace
+
+TEST(TJpegPicture, DecodesColourAndGreyPictures) {
+    QTemporaryDir dir;
+    const QImage colour = TJpegPicture::Decode(WriteFile(dir, "aboutksk.jpg", EncodeJpeg(100, 90, false)));
+    ASSERT_FALSE(colour.isNull());
+    EXPECT_EQ(colour.size(), QSize(100, 90));
+    EXPECT_TRUE(Near(colour.pixel(10, 45), 255, 0, 0));
+    EXPECT_TRUE(Near(colour.pixel(90, 45), 0, 0, 255));
+
+    const QImage grey = TJpegPicture::DecodeData(EncodeJpeg(33, 17, true));
+    ASSERT_FALSE(grey.isNull());
+    EXPECT_EQ(grey.size(), QSize(33, 17));
+    EXPECT_TRUE(Near(grey.pixel(2, 8), 0, 0, 0));
+    EXPECT_TRUE(Near(grey.pixel(30, 8), 255, 255, 255));
+}
+
+TEST(TJpegPicture, AnythingThatIsNotAWholeJpegGivesANullImage) {
+    const QByteArray good = EncodeJpeg(64, 64, false);
+    QByteArray badHuffman = good;
+    // Past the markers of the header: scrambles the tables and the scan.
+    for (qsizetype i = 20; i < 400 && i < badHuffman.size(); ++i) badHuffman[i] = static_cast<char>(0xFF);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", "verksk.cfg is not a picture\r\n"},
+        {"start marker only", QByteArray::fromHex("ffd8")},
+        {"header cut short", good.left(40)},
+        {"damaged tables", badHuffman},
+        {"bitmap", QByteArray("BM") + QByteArray(60, '\0')},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(TJpegPicture::DecodeData(c.bytes).isNull()) << c.what;
+        EXPECT_TRUE(TJpegPicture::Decode(WriteFile(dir, "bad.jpg", c.bytes)).isNull()) << c.what;
+    }
+    EXPECT_TRUE(TJpegPicture::Decode(dir.filePath("missing.jpg")).isNull());
+    EXPECT_TRUE(TJpegPicture::Decode(dir.path()).isNull());
+}
+
+TEST(TJpegPicture, PictureCutShortInItsDataStillShowsWhatArrived) {
+    const QByteArray good = EncodeJpeg(64, 64, false);
+    const QImage image = TJpegPicture::DecodeData(good.left(good.size() - 2));  // no end marker
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(64, 64));
+}

@@ -1,0 +1,1 @@
+list(APPEND libs karvel_app)
