@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 
 #include "platform/HandlerGuard.h"
 
@@ -45,6 +46,11 @@ TSingleInstance::~TSingleInstance() {
 
 bool TSingleInstance::TryBecomeFirst() {
     if (listening_) return true;
+    // Two copies started at the same moment must not both find nobody and both listen: the look and
+    // the listen happen under a lock (a lock left by a killed copy is taken over after it).
+    QLockFile lock(socketPath_ + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kConnectWaitMs * 5);
+    lock.tryLock(kConnectWaitMs * 3);
     if (AskRunningCopyToShow()) return false;
 
     // Nobody answered: whatever lies at the path is left over from a copy that died.

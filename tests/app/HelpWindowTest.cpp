@@ -161,8 +161,8 @@ TEST(HelpPages, EveryTopicHasAPageAndEveryLinkBetweenPagesResolves) {
                 ASSERT_TRUE(other.open(QIODevice::ReadOnly));
                 const QString otherHtml = QString::fromUtf8(other.readAll());
                 bool found = false;
-                for (auto a = anchor.globalMatch(otherHtml); a.hasNext();)
-                    found = found || a.next().captured(1) == target.fragment();
+                for (auto a = anchor.globalMatch(otherHtml); a.hasNext() && !found;)
+                    found = a.next().captured(1) == target.fragment();
                 EXPECT_TRUE(found);
             }
         }
