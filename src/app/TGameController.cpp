@@ -24,7 +24,8 @@ TGameController::TGameController(TGameWindow& window, TScheduler& scheduler, TGa
       scheduler_(scheduler),
       settings_(settings),
       random_(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch())),
-      gameTimeTimer_(scheduler) {
+      gameTimeTimer_(scheduler),
+      levelSetting_(settings.Level()) {
     field_ = std::make_unique<TKVPole>(window_, scheduler_, window_.PackageFolder());
     human_ = std::make_unique<TKVHumanPlayer>(scheduler_);
     computer_ = std::make_unique<TKVComputerPlayer>(scheduler_, random_);
@@ -75,7 +76,7 @@ bool TGameController::StartGame(bool unpackSkin, const QString& skinName, const 
     QString rightName = opponentName;
     if (rightName.isEmpty() && !RightPlayerIsComputer() && !approvedOpponentName_.isEmpty())
         rightName = approvedOpponentName_;
-    const int level = restartAuto_ ? -1 : settings_.Level();
+    const int level = restartAuto_ ? -1 : levelSetting_;
     rightPlayer_->NewGame(field_.get(), human_.get(), rightName, opponentWins, false, level, resumed);
 
     QString bitmapsFile, kindsFile, allotmentsFile;
@@ -161,7 +162,8 @@ void TGameController::GameTimeTimerTimer() {
 
 void TGameController::ChooseLevel(int level) {
     // From a fixed level back to Auto, the computer starts Auto again at level 1.
-    restartAuto_ = settings_.Level() != 0 && level == 0;
+    restartAuto_ = levelSetting_ != 0 && level == 0;
+    levelSetting_ = level;
     settings_.SetLevel(level);
     QuickNewGame();
     restartAuto_ = false;

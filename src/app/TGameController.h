@@ -61,6 +61,10 @@ public:
     // The level menu's items (level 0 is Auto) after the player agreed to a new game.
     void ChooseLevel(int level);
     void SetCheckAround(bool on);
+    // The level rule of the coming games (0 Auto, 1 to 7 fixed). A resumed match sets it without
+    // storing it; the level menu stores it too.
+    int LevelSetting() const { return levelSetting_; }
+    void SetLevelSetting(int level) { levelSetting_ = level; }
     void RequestSkinChange() { skinChangePending_ = true; }
 
     int SessionState() const { return sessionState_; }
@@ -105,6 +109,7 @@ private:
     int sessionState_ = 0;
     bool settingsPending_ = false;
     bool skinChangePending_ = false;
+    int levelSetting_ = 0;
     // The one new game after switching from a fixed level to Auto.
     bool restartAuto_ = false;
     int opponentHasIP_ = 1;

@@ -16,6 +16,8 @@
 #include <QWindow>
 
 #include "app/TAboutBox.h"
+#include "app/TSavedGame.h"
+#include "app/TSavedGameDialog.h"
 #include "app/TGameController.h"
 #include "app/TGameSettings.h"
 #include "app/THelpWindow.h"
@@ -30,6 +32,8 @@
 #include "definitions/TCfgPoleList.h"
 #include "field/FieldTypes.h"
 #include "field/TKVPole.h"
+#include "network/TConfigurationForm.h"
+#include "network/TInternetSettings.h"
 #include "network/TNetworkForm.h"
 #include "network/TSettingsForm.h"
 #include "platform/GameError.h"
@@ -37,6 +41,8 @@
 #include "platform/TAppPaths.h"
 #include "players/TKVComputerPlayer.h"
 #include "players/TKVHumanPlayer.h"
+#include "presentation/TChangeSkinForm.h"
+#include "presentation/TChangeSoundForm.h"
 #include "presentation/TDigitsIndicator.h"
 #include "presentation/TDragMask.h"
 #include "presentation/TInfoPresenter.h"
@@ -86,6 +92,7 @@ bool TMainForm::FormCreate() {
         return false;
     }
 
+    internetSettings_ = std::make_unique<TInternetSettings>();
     networkForm_ = new TNetworkForm(this);
     networkForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
     networkForm_->SetMinimize([this] { MinimizeToTray(); });
@@ -184,6 +191,9 @@ void TMainForm::FormDestroy() {
     const QStringList folders = QDir(packageFolder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& folder : folders) QDir(packageFolder_ + folder).removeRecursively();
     setupForm_.reset();
+    changeSkinForm_.reset();
+    changeSoundForm_.reset();
+    configurationForm_.reset();
     tray_.reset();
 }
 
@@ -243,11 +253,17 @@ void TMainForm::ConnectActions() {
     on(a.ActionExitGame, [this] { close(); });
     on(a.CheckAroundAction, [this] { controller_->SetCheckAround(actions_->CheckAroundAction->isChecked()); });
     on(a.SetTrayModeAction, [this] { settings_->SetTrayMode(settings_->TrayMode() == 0); });
-    on(a.SaveAction, [this] { if (saveHandler_) saveHandler_(); });
-    on(a.LoadAction, [this] { if (loadHandler_) loadHandler_(); });
-    on(a.ChangeSkinAction, [this] { if (changeSkinHandler_) changeSkinHandler_(); });
-    on(a.ChangeSoundAction, [this] { if (changeSoundHandler_) changeSoundHandler_(); });
-    on(a.InternetSettingsAction, [this] { if (internetSettingsHandler_) internetSettingsHandler_(); });
+    on(a.SaveAction, [this] { SaveMatch(); });
+    on(a.LoadAction, [this] { LoadMatch(); });
+    on(a.ChangeSkinAction, [this] {
+        if (changeSkinForm_) changeSkinForm_->Execute(packages_->SkinFileName());
+    });
+    on(a.ChangeSoundAction, [this] {
+        if (changeSoundForm_) changeSoundForm_->Execute(packages_->SoundFileName(), packages_->SoundEnabled());
+    });
+    on(a.InternetSettingsAction, [this] {
+        if (configurationForm_) configurationForm_->Execute();
+    });
     on(a.ContentsAction, [this] { ShowHelpTopic(QStringLiteral("Contents")); });
     on(a.HomePageAction, [this] { OpenWebPage(TWebLinks::HomePage()); });
     on(a.DownloadSkinsAction, [this] { OpenWebPage(TWebLinks::SkinDownloads()); });
@@ -269,22 +285,19 @@ void TMainForm::UpdateActions() {
     TMainActions& a = *actions_;
     const bool computer = controller_->RightPlayerIsComputer() && settings_->RightPlayerType() == 1;
     const bool between = controller_->HumanPlayer().GetStage() == psIdle;
-    a.SaveAction->setEnabled(computer && between && saveHandler_ != nullptr);
-    a.LoadAction->setEnabled(computer && loadHandler_ != nullptr);
+    a.SaveAction->setEnabled(computer && between);
+    a.LoadAction->setEnabled(computer);
     a.MinimizeGame->setEnabled(!minimized_);
     a.ActionRestoreGame->setEnabled(minimized_);
 
     a.LevelItem->setEnabled(controller_->RightPlayerIsComputer());
-    const int level = settings_->Level();
+    const int level = controller_->LevelSetting();
     for (QAction* item : a.LevelItems) item->setChecked(item->data().toInt() == (level < 0 ? 0 : level));
 
     a.CheckAroundAction->setEnabled(true);
     a.CheckAroundAction->setChecked(settings_->ReadCheckAround());
-    a.ChangeSkinAction->setEnabled(changeSkinHandler_ != nullptr &&
-                                   (settings_->RightPlayerType() == 1 ||
-                                    (settings_->RightPlayerType() == 2 && networkForm_->IsConnected())));
-    a.ChangeSoundAction->setEnabled(changeSoundHandler_ != nullptr);
-    a.InternetSettingsAction->setEnabled(internetSettingsHandler_ != nullptr);
+    a.ChangeSkinAction->setEnabled(settings_->RightPlayerType() == 1 ||
+                                   (settings_->RightPlayerType() == 2 && networkForm_->IsConnected()));
     a.SetTrayModeAction->setChecked(settings_->TrayMode() != 0);
 }
 
@@ -301,6 +314,7 @@ void TMainForm::OpenSetup() {
     if (!setupForm_ || setupForm_->isVisible()) return;
     settings_->ReadRightPlayerType();
     settings_->ReadSettings();
+    controller_->SetLevelSetting(settings_->Level());
     sound_->SetEnabled(settings_->SoundEnabled() != 0);
     setupForm_->ShowSettings(gameTypes_.Names(), settings_->GameType(), settings_->PlayerName(),
                              settings_->RightPlayerType(), settings_->IsInternet() != 0, settings_->IPAddress(),
@@ -324,6 +338,59 @@ void TMainForm::ConnectSetupForm() {
         controller_->ApplySetup(choice);
     });
     setupForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
+}
+
+void TMainForm::BuildMenuDialogs(const TChangeSkinSkin& skin, const TChangeSoundSkin& sound,
+                                 const TInternetSettingsSkin& internet) {
+    auto showInfo = [this](int kind, const QString& text) { return ShowInfo(kind, text); };
+    auto help = [this](const QString& topic) { ShowHelpTopic(topic); };
+    auto extract = [this](TPackageExtract kind, const QString& target, const QString& archive) {
+        return packages_->ExtractPackage(kind, target, archive);
+    };
+
+    changeSkinForm_.reset();
+    changeSkinForm_ = std::make_unique<TChangeSkinForm>(packageFolder_, TAppPaths::PreviewDir(), this);
+    changeSkinForm_->SetShowInfo(showInfo);
+    changeSkinForm_->SetHelp(help);
+    changeSkinForm_->SetExtractPackage(extract);
+    changeSkinForm_->SetSkinChangePending([this](const QString& newSkin) { RequestSkinChange(newSkin); });
+    changeSkinForm_->ApplySkin(skin);
+
+    changeSoundForm_.reset();
+    changeSoundForm_ = std::make_unique<TChangeSoundForm>(packageFolder_, TAppPaths::PreviewDir(), this);
+    changeSoundForm_->SetShowInfo(showInfo);
+    changeSoundForm_->SetHelp(help);
+    changeSoundForm_->SetExtractPackage(extract);
+    changeSoundForm_->SetSoundPackage([this](const QString& file, bool enabled) {
+        const TPackageResult result = packages_->SetSoundPackage(file, enabled);
+        sound_->SetEnabled(enabled);
+        if (!result) ShowInfo(ikError, result.reason);
+    });
+    changeSoundForm_->ApplySkin(sound);
+
+    configurationForm_.reset();
+    configurationForm_ = std::make_unique<TConfigurationForm>(
+        *internetSettings_, [this](const QString& name) { return registry_->ReadValue(name); },
+        [this](const QString& name, const QString& text) { registry_->WriteValue(name, text); }, this);
+    configurationForm_->SetHelp(help);
+    configurationForm_->ApplySkin(internet);
+}
+
+void TMainForm::SaveMatch() {
+    const QString path = TSavedGameDialog::Ask(TSavedGameDialog::SaveMode, this);
+    if (path.isEmpty() || !controller_->RightPlayer()) return;
+    TSavedGame::SaveGame(path, controller_->HumanPlayer(), *controller_->RightPlayer(), controller_->LevelSetting());
+}
+
+void TMainForm::LoadMatch() {
+    const QString path = TSavedGameDialog::Ask(TSavedGameDialog::LoadMode, this);
+    if (path.isEmpty()) return;
+    // The whole file is checked before anything changes.
+    const std::optional<TSavedMatch> match = TSavedGame::Load(path);
+    if (!match) return;
+    controller_->SetLevelSetting(match->levelSetting);
+    controller_->StartGame(false, QStringLiteral("skin"), match->humanName, match->humanWins, match->computerName,
+                           match->computerWins, match->computerLevel, true);
 }
 
 void TMainForm::ShowHelpTopic(const QString& topic) {

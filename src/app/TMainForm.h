@@ -15,6 +15,10 @@ namespace karvel {
 
 class TAboutBox;
 class TCfgPoleList;
+class TChangeSkinForm;
+class TChangeSoundForm;
+class TConfigurationForm;
+class TInternetSettings;
 class TDragMask;
 class TGameController;
 class TGameSettings;
@@ -63,13 +67,6 @@ public:
     // The skin dialog's choice: unpacked and loaded by the next game, which the game timer starts.
     void RequestSkinChange(const QString& package);
 
-    // The commands whose windows are built apart (saved matches, the package dialogs, the
-    // Internet settings); a command without its handler stays disabled.
-    void SetSaveHandler(std::function<void()> handler) { saveHandler_ = std::move(handler); }
-    void SetLoadHandler(std::function<void()> handler) { loadHandler_ = std::move(handler); }
-    void SetChangeSkinHandler(std::function<void()> handler) { changeSkinHandler_ = std::move(handler); }
-    void SetChangeSoundHandler(std::function<void()> handler) { changeSoundHandler_ = std::move(handler); }
-    void SetInternetSettingsHandler(std::function<void()> handler) { internetSettingsHandler_ = std::move(handler); }
 
     // TFieldHost
     void EnterPlacement() override;
@@ -141,6 +138,10 @@ private:
     void ApplyLabelSkin(int index, const TMainLabelSkin& skin);
     void SetLabelsVisible(bool visible);
     void ConnectSetupForm();
+    void BuildMenuDialogs(const TChangeSkinSkin& skin, const TChangeSoundSkin& sound,
+                          const TInternetSettingsSkin& internet);
+    void SaveMatch();
+    void LoadMatch();
     void FormDestroy();
 
     TScheduler& scheduler_;
@@ -170,10 +171,12 @@ private:
     TMainActions* actions_ = nullptr;
     std::unique_ptr<TTrayIcon> tray_;
 
-    // The skin's records of the dialogs that open from the menus.
-    TChangeSkinSkin changeSkinSkin_;
-    TChangeSoundSkin changeSoundSkin_;
-    TInternetSettingsSkin internetSettingsSkin_;
+    // The dialogs that open from the menus; every skin load builds them anew.
+    std::unique_ptr<TChangeSkinForm> changeSkinForm_;
+    std::unique_ptr<TChangeSoundForm> changeSoundForm_;
+    std::unique_ptr<TConfigurationForm> configurationForm_;
+    // The proxy and "Have IP" values, read at every skin load, for the matchmaking client.
+    std::unique_ptr<TInternetSettings> internetSettings_;
 
     std::array<QPoint, 8> slots_{};
     std::unique_ptr<TCfgPoleList> poleList_;
@@ -181,8 +184,6 @@ private:
     QPoint fieldOrigin_;
     std::unique_ptr<TGameController> controller_;
 
-    std::function<void()> saveHandler_, loadHandler_, changeSkinHandler_, changeSoundHandler_,
-        internetSettingsHandler_;
     QString pendingSkinFile_;
     bool startupUnpack_ = true;
 

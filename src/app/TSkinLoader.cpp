@@ -7,6 +7,8 @@
 #include "app/TMainControls.h"
 #include "app/TMainForm.h"
 #include "definitions/TCfgPoleList.h"
+#include "app/TNPXRegistry.h"
+#include "network/TInternetSettings.h"
 #include "network/TNetworkForm.h"
 #include "network/TSettingsForm.h"
 #include "platform/PackageFileResolver.h"
@@ -99,17 +101,17 @@ void TSkinLoader::LoadControls(TSkinReader& reader) {
 void TSkinLoader::LoadDialogs(TSkinReader& reader) {
     TMainForm& f = form_;
     f.info_->ApplySkin(reader.ReadInformation());
-    // The skin and sound dialogs and the Internet settings dialog take these; a skin that lacks
-    // their keys stops here, as it stops the game that loads it.
-    f.changeSkinSkin_ = reader.ReadChangeSkin();
-    f.changeSoundSkin_ = reader.ReadChangeSound();
-    f.internetSettingsSkin_ = reader.ReadInternetSettings();
+    const TChangeSkinSkin skin = reader.ReadChangeSkin();
+    const TChangeSoundSkin sound = reader.ReadChangeSound();
+    const TInternetSettingsSkin internet = reader.ReadInternetSettings();
+    f.BuildMenuDialogs(skin, sound, internet);
 
     f.setupForm_.reset();
     f.setupForm_ = std::make_unique<TSettingsForm>(&f);
     f.ConnectSetupForm();
     f.setupForm_->ApplySkin(reader.ReadSetup());
     f.networkForm_->ApplySkin(reader.ReadNetwork());
+    f.internetSettings_->LoadStored([&f](const QString& name) { return f.registry_->ReadValue(name); });
 }
 
 }  // namespace karvel
