@@ -5,11 +5,11 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/build.sh build Release
 jobs=$(nproc)
-(cd build && ctest --output-on-failure -j "$jobs")
+(cd build && ctest --output-on-failure --timeout 120 -j "$jobs")
 
 # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of their own.
 if [ "${KARVEL_SKIP_SANITIZERS:-0}" != 1 ]; then
   ./scripts/build.sh build-asan Debug -DKARVEL_SANITIZE=ON
   # The sanitizer options are compiled into every program of that build (cmake/SanitizerOptions.cpp).
-  (cd build-asan && ctest --output-on-failure -j "$jobs")
+  (cd build-asan && ctest --output-on-failure --timeout 300 -j "$jobs")
 fi
