@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "ModalClicker.h"
@@ -165,6 +166,133 @@ protected:
         EXPECT_EQ(clicker_->SeenDialogs().front().text, kTypedName);
     }
 
+    // The cells of the computer's ships (mines left out), object by object.
+    std::vector<Cell> ComputerShipCells() const {
+        std::vector<Cell> cells;
+        for (int slot = 0; slot < Computer().ObjectCount(); ++slot) {
+            const TKVShipGameObject* object = Computer().Object(slot);
+            if (object->IsMine()) continue;
+            for (int part = 0; part < object->PartCount(); ++part)
+                if (const TPoleCell* cell = object->PartCell(part)) cells.push_back({cell->Row(), cell->Column()});
+        }
+        return cells;
+    }
+
+    Cell ComputerMine() const {
+        for (int slot = 0; slot < Computer().ObjectCount(); ++slot) {
+            const TKVShipGameObject* object = Computer().Object(slot);
+            if (!object->IsMine() || !object->IsPlaced()) continue;
+            Cell mine{};
+            object->FirstPartCell(mine.row, mine.column);
+            return mine;
+        }
+        return {-1, -1};
+    }
+
+    int Results() const {
+        return clicker_->Count(ModalClicker::Information, kWinText) +
+               clicker_->Count(ModalClicker::Information, kLoseText);
+    }
+
+    struct GameCounts {
+        int shots = 0;
+        int ownShots = 0;
+    };
+
+    // Plays until both sides are in "Game over" after a result message: the human shoots the
+    // targets in order, then every other enemy cell, never one shot before; after a mine it
+    // sinks an own ship part; otherwise game time runs.
+    GameCounts PlayToEnd(std::vector<Cell> targets) {
+        for (const Cell cell : CellsOf(1)) targets.push_back(cell);
+        const int results = Results();
+        QSet<QString> tried;
+        GameCounts counts;
+        const qint64 limit = scheduler_.Now() + kGameTimeLimit;
+        while (Results() == results || Human().GetStage() != psIdle || Computer().GetStage() != psIdle) {
+            if (scheduler_.Now() >= limit) {
+                ADD_FAILURE() << "the game did not end";
+                break;
+            }
+            if (!errors_.isEmpty()) {
+                ADD_FAILURE() << errors_.join('\n').toStdString();
+                break;
+            }
+            if (Human().GetStage() == psAttack) {
+                const auto next = std::find_if(targets.begin(), targets.end(), [&](Cell c) {
+                    const QString text = TPole::CellText(c.row, c.column);
+                    return !tried.contains(text) && !Human().ShotList().contains(text);
+                });
+                if (next == targets.end()) {
+                    ADD_FAILURE() << "every enemy cell shot and the game goes on";
+                    break;
+                }
+                tried.insert(TPole::CellText(next->row, next->column));
+                ClickCell(*next);
+                ++counts.shots;
+            } else if (Human().GetStage() == psKillOwnShip) {
+                const std::vector<Cell> own = CellsOf(0);
+                const auto intact = std::find_if(own.begin(), own.end(), [&](Cell c) {
+                    const TPoleCell* cell = Field().Cell(c.row, c.column);
+                    const TKVShipGameObject* ship = cell->Object();
+                    return ship && !ship->IsMine() && ship->PartState(cell->ObjectPart()) == ssIntact;
+                });
+                if (intact == own.end()) {
+                    ADD_FAILURE() << "after a mine no own ship part is left to sink";
+                    break;
+                }
+                ClickCell(*intact);
+                ++counts.ownShots;
+            } else {
+                scheduler_.AdvanceBy(100);
+            }
+        }
+        return counts;
+    }
+
+    // Every object of the human placed with the mouse, first fit, from the selected one on.
+    void PlaceAll() {
+        while (Human().GetStage() == psSetShips)
+            ASSERT_TRUE(PlaceSelected()) << Human().CurrentObject()->GetName().toStdString();
+        EXPECT_EQ(PlacedCount(), Human().ObjectCount());
+    }
+
+    // What every finished game must show: the players' own numbers in the panels, "Game over",
+    // the loser without ships and strength.
+    void CheckFinishedGame(bool humanWon) {
+        const TKVHumanPlayer& human = Human();
+        const TKVComputerPlayer& computer = Computer();
+        const TKVPlayer& winner = humanWon ? static_cast<const TKVPlayer&>(human) : computer;
+        const TKVPlayer& loser = humanWon ? static_cast<const TKVPlayer&>(computer) : human;
+        EXPECT_EQ(human.GetStage(), psIdle);
+        EXPECT_EQ(computer.GetStage(), psIdle);
+        EXPECT_EQ(loser.ShipsAfloat(), 0);
+        EXPECT_GT(winner.ShipsAfloat(), 0);
+        EXPECT_EQ(loser.Percent(), 0);
+        EXPECT_GT(winner.Percent(), 0);
+        EXPECT_EQ(human.Name(), kPlayerName);
+        EXPECT_EQ(form_->Label(0)->Text(), kPlayerName);
+        EXPECT_EQ(form_->Label(1)->Text(), computer.Name());
+        EXPECT_EQ(form_->Label(1)->Text(), QStringLiteral("Computer"));
+        EXPECT_EQ(form_->Label(2)->Text(), QStringLiteral("Game over"));
+        const TMainControls& controls = form_->Controls();
+        const TDigitsIndicator* score = controls.Digits(TMainControls::diScore);
+        const TDigitsIndicator* leftAfloat = controls.Digits(TMainControls::diObjLeft);
+        const TDigitsIndicator* rightAfloat = controls.Digits(TMainControls::diObjRight);
+        const TProgressIndicator* leftBar = controls.Bar(TMainControls::brLeftPlayer);
+        const TProgressIndicator* rightBar = controls.Bar(TMainControls::brRightPlayer);
+        ASSERT_TRUE(score && leftAfloat && rightAfloat && leftBar && rightBar) << "the standard skin has every panel";
+        EXPECT_EQ(score->Text(), human.ScoreText());
+        EXPECT_EQ(leftAfloat->Text(), QString::number(human.ShipsAfloat()));
+        EXPECT_EQ(rightAfloat->Text(), QString::number(computer.ShipsAfloat()));
+        EXPECT_EQ(leftBar->Position(), human.Percent());
+        EXPECT_EQ(rightBar->Position(), computer.Percent());
+        if (const TDigitsIndicator* time = controls.Digits(TMainControls::diTime)) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(time->Text()).hasMatch())
+                << time->Text().toStdString();
+            EXPECT_NE(time->Text(), QStringLiteral("00:00:00")) << "the clock ran with the game";
+        }
+    }
+
     TVirtualScheduler scheduler_;
     std::shared_ptr<SoundLog> sound_ = std::make_shared<SoundLog>();
     std::unique_ptr<ModalClicker> clicker_;
@@ -228,117 +356,70 @@ TEST_F(GameWindow, PlacesWithTheMouseAndPlaysAWholeGameToItsMessage) {
     EXPECT_EQ(chosen->Orientation(), 1);
 
     // Everything else in the order the player gives it.
-    while (Human().GetStage() == psSetShips) ASSERT_TRUE(PlaceSelected()) << Human().CurrentObject()->GetName().toStdString();
-    EXPECT_EQ(PlacedCount(), Human().ObjectCount());
+    PlaceAll();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(sound_->Count(scSetAllLeft), 1);
     for (int i = 0; i < strip.ObjectButtonCount(); ++i)
         EXPECT_FALSE(strip.ObjectButton(i)->Visible()) << "object button " << i << " after placement";
 
-    // Play: shoot enemy cells in order, one of the computer's mines first so that the mine rule is
-    // played; after a mine, sink an own ship part; otherwise let time run.
+    // Row by row over the enemy area, one of the computer's mines first so that the mine rule is
+    // played.
     ASSERT_TRUE(AdvanceUntil([&] { return Computer().GetStage() != psSetShips; }));
-    std::vector<Cell> targets = CellsOf(1);
-    for (int slot = 0; slot < Computer().ObjectCount(); ++slot) {
-        const TKVShipGameObject* object = Computer().Object(slot);
-        if (!object->IsMine()) continue;
-        ASSERT_TRUE(object->IsPlaced());
-        Cell mine{};
-        object->FirstPartCell(mine.row, mine.column);
-        targets.insert(targets.begin(), mine);
-        break;
-    }
-    ASSERT_TRUE(Field().Cell(targets.front().row, targets.front().column)->Object()->IsMine())
-        << "the computer places no mine";
-    QSet<QString> tried;
-    int shots = 0, ownShots = 0;
-    const qint64 limit = scheduler_.Now() + kGameTimeLimit;
-    const auto finished = [&] {
-        return clicker_->Count(ModalClicker::Information, kWinText) + clicker_->Count(ModalClicker::Information, kLoseText) > 0 &&
-               Human().GetStage() == psIdle && Computer().GetStage() == psIdle;
-    };
-    while (!finished()) {
-        ASSERT_LT(scheduler_.Now(), limit) << "the game did not end";
-        ASSERT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
-        if (Human().GetStage() == psAttack) {
-            const auto next = std::find_if(targets.begin(), targets.end(), [&](Cell c) {
-                const QString text = TPole::CellText(c.row, c.column);
-                return !tried.contains(text) && !Human().ShotList().contains(text);
-            });
-            ASSERT_NE(next, targets.end()) << "every enemy cell shot and the game goes on";
-            tried.insert(TPole::CellText(next->row, next->column));
-            ClickCell(*next);
-            ++shots;
-        } else if (Human().GetStage() == psKillOwnShip) {
-            const std::vector<Cell> own = CellsOf(0);
-            const auto intact = std::find_if(own.begin(), own.end(), [&](Cell c) {
-                const TPoleCell* cell = Field().Cell(c.row, c.column);
-                const TKVShipGameObject* ship = cell->Object();
-                return ship && !ship->IsMine() && ship->PartState(cell->ObjectPart()) == ssIntact;
-            });
-            ASSERT_NE(intact, own.end()) << "after a mine no own ship part is left to sink";
-            ClickCell(*intact);
-            ++ownShots;
-        } else {
-            scheduler_.AdvanceBy(100);
-        }
-    }
-    EXPECT_GT(shots, 0);
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    const Cell mine = ComputerMine();
+    ASSERT_GE(mine.row, 0) << "the computer placed no mine";
+    const GameCounts counts = PlayToEnd({mine});
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(counts.shots, 1);
     EXPECT_EQ(clicker_->Count(ModalClicker::MessageBox), 0);
     EXPECT_EQ(clicker_->Count(ModalClicker::Other), 0);
 
-    // One result, told to the right side, with its cue; every mine the human hit was announced.
+    // One result, told to the right side, with its cue; the mine was announced and its price paid.
     const bool humanWon = Computer().ShipsAfloat() == 0;
-    EXPECT_EQ(humanWon, Human().ShipsAfloat() > 0);
     EXPECT_EQ(clicker_->Count(ModalClicker::Information, humanWon ? kWinText : kLoseText), 1);
     EXPECT_EQ(clicker_->Count(ModalClicker::Information, humanWon ? kLoseText : kWinText), 0);
     EXPECT_EQ(sound_->Count(humanWon ? scWin : scLose), 1);
     EXPECT_EQ(sound_->Count(humanWon ? scLose : scWin), 0);
-    EXPECT_EQ(clicker_->Count(ModalClicker::Information, kMineText), sound_->Count(scMineLeft));
     EXPECT_GE(sound_->Count(scMineLeft), 1);
-    EXPECT_GE(ownShots, 1) << "a mine makes the human sink an own ship part";
+    EXPECT_EQ(clicker_->Count(ModalClicker::Information, kMineText), sound_->Count(scMineLeft));
+    EXPECT_GE(counts.ownShots, 1) << "a mine makes the human sink an own ship part";
     for (const auto& seen : clicker_->SeenDialogs()) {
         if (seen.kind != ModalClicker::Information) continue;
         EXPECT_EQ(seen.icon, seen.text == kMineText ? ikMine : seen.text == kWinText ? ikWin : ikLose)
             << seen.text.toStdString();
     }
-    EXPECT_GT(sound_->Count(scHitLeft) + sound_->Count(scKillLeft) + sound_->Count(scHitRight) +
-                  sound_->Count(scKillRight), 0);
+    EXPECT_GT(sound_->Count(scHitLeft) + sound_->Count(scKillLeft), 0);
     EXPECT_EQ(sound_->Count(scError), 0) << "no cell was shot twice";
     EXPECT_EQ(sound_->beeps, 0) << "every cue has its file in the sound package";
+    CheckFinishedGame(humanWon);
+    EXPECT_EQ(Human().Wins(), humanWon ? 1 : 0);
+    EXPECT_EQ(Computer().Wins(), humanWon ? 0 : 1);
+    EXPECT_EQ(form_->Controls().Digits(TMainControls::diScore)->Text(),
+              humanWon ? QStringLiteral(" 1:0") : QStringLiteral(" 0:1"));
+    ASSERT_FALSE(HasFailure());
 
-    // The panels show the players' own numbers, and those of a finished game.
-    const TKVHumanPlayer& human = Human();
-    const TKVComputerPlayer& computer = Computer();
-    EXPECT_EQ(human.GetStage(), psIdle);
-    EXPECT_EQ(computer.GetStage(), psIdle);
-    EXPECT_EQ(human.Name(), kPlayerName);
-    EXPECT_EQ(form_->Label(0)->Text(), kPlayerName);
-    EXPECT_EQ(form_->Label(1)->Text(), computer.Name());
-    EXPECT_EQ(form_->Label(1)->Text(), QStringLiteral("Computer"));
-    EXPECT_EQ(form_->Label(2)->Text(), QStringLiteral("Game over"));
-    EXPECT_EQ(human.Wins(), humanWon ? 1 : 0);
-    EXPECT_EQ(computer.Wins(), humanWon ? 0 : 1);
-    const TMainControls& controls = form_->Controls();
-    ASSERT_NE(controls.Digits(TMainControls::diScore), nullptr);
-    EXPECT_EQ(controls.Digits(TMainControls::diScore)->Text(), human.ScoreText());
-    EXPECT_EQ(controls.Digits(TMainControls::diScore)->Text(), humanWon ? QStringLiteral(" 1:0") : QStringLiteral(" 0:1"));
-    ASSERT_NE(controls.Digits(TMainControls::diObjLeft), nullptr);
-    ASSERT_NE(controls.Digits(TMainControls::diObjRight), nullptr);
-    EXPECT_EQ(controls.Digits(TMainControls::diObjLeft)->Text(), QString::number(human.ShipsAfloat()));
-    EXPECT_EQ(controls.Digits(TMainControls::diObjRight)->Text(), QString::number(computer.ShipsAfloat()));
-    EXPECT_EQ(controls.Digits(humanWon ? TMainControls::diObjRight : TMainControls::diObjLeft)->Text(), QStringLiteral("0"));
-    ASSERT_NE(controls.Bar(TMainControls::brLeftPlayer), nullptr);
-    ASSERT_NE(controls.Bar(TMainControls::brRightPlayer), nullptr);
-    EXPECT_EQ(controls.Bar(TMainControls::brLeftPlayer)->Position(), human.Percent());
-    EXPECT_EQ(controls.Bar(TMainControls::brRightPlayer)->Position(), computer.Percent());
-    EXPECT_EQ((humanWon ? computer : static_cast<const TKVPlayer&>(human)).Percent(), 0);
-    EXPECT_GT((humanWon ? static_cast<const TKVPlayer&>(human) : computer).Percent(), 0);
-    if (TDigitsIndicator* time = controls.Digits(TMainControls::diTime)) {
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(time->Text()).hasMatch())
-            << time->Text().toStdString();
-        EXPECT_NE(time->Text(), QStringLiteral("00:00:00")) << "the clock ran with the game";
-    }
+    // The skin's new-game button: the same opponent, so the match goes on. This time the human
+    // knows where the ships are, and wins.
+    const int humanWins = Human().Wins();
+    const int computerWins = Computer().Wins();
+    const int wins = clicker_->Count(ModalClicker::Information, kWinText);
+    const TPictureButton* newGame = form_->Controls().Button(TMainControls::btNewGame);
+    ASSERT_NE(newGame, nullptr);
+    ClickButton(*newGame);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Human().GetStage(), psSetShips);
+    EXPECT_EQ(form_->Controls().Digits(TMainControls::diScore)->Text(), Human().ScoreText());
+    PlaceAll();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AdvanceUntil([&] { return Computer().GetStage() != psSetShips; }));
+    PlayToEnd(ComputerShipCells());
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(clicker_->Count(ModalClicker::Information, kWinText), wins + 1);
+    CheckFinishedGame(true);
+    EXPECT_EQ(Human().Wins(), humanWins + 1);
+    EXPECT_EQ(Computer().Wins(), computerWins);
+    EXPECT_EQ(form_->Controls().Digits(TMainControls::diScore)->Text(),
+              QStringLiteral(" %1:%2").arg(humanWins + 1).arg(computerWins));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
 TEST_F(GameWindow, ExitShortcutLeavesNoPackageFilesAndOneCopyRunsAtATime) {
