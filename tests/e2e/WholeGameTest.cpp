@@ -10,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <ostream>
 
 #include "ModalClicker.h"
 #include "app/TGameController.h"
@@ -31,6 +32,9 @@
 #include "presentation/TProgressIndicator.h"
 #include "presentation/TShadowLabel.h"
 #include "presentation/TSoundPlayer.h"
+
+// Failures print texts, not bytes.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace karvel {
 namespace {
@@ -197,6 +201,7 @@ protected:
     struct GameCounts {
         int shots = 0;
         int ownShots = 0;
+        bool clickedWhileWaiting = false;
     };
 
     // Plays until both sides are in "Game over" after a result message: the human shoots the
@@ -243,6 +248,14 @@ protected:
                 ClickCell(*intact);
                 ++counts.ownShots;
             } else {
+                if (Human().GetStage() == psWaitForEnemy && !counts.clickedWhileWaiting) {
+                    // Waiting for the computer, a click on an enemy cell shoots nothing.
+                    counts.clickedWhileWaiting = true;
+                    const QStringList shots = Human().ShotList();
+                    ClickCell(CellsOf(1).back());
+                    EXPECT_EQ(Human().ShotList(), shots);
+                    EXPECT_EQ(Human().GetStage(), psWaitForEnemy);
+                }
                 scheduler_.AdvanceBy(100);
             }
         }
@@ -303,7 +316,9 @@ protected:
 TEST_F(GameWindow, PlacesWithTheMouseAndPlaysAWholeGameToItsMessage) {
     // Before the setup is confirmed: both panels in "Game over", nothing placed.
     EXPECT_EQ(Human().GetStage(), psIdle);
+    EXPECT_EQ(form_->Label(0)->Text(), QStringLiteral("Noname"));
     EXPECT_EQ(form_->Label(1)->Text(), QStringLiteral("Computer"));
+    EXPECT_EQ(form_->Label(2)->Text(), QStringLiteral("Game over"));
     StartFirstGame();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(form_->Label(0)->Text(), kPlayerName);
@@ -370,6 +385,7 @@ TEST_F(GameWindow, PlacesWithTheMouseAndPlaysAWholeGameToItsMessage) {
     const GameCounts counts = PlayToEnd({mine});
     ASSERT_FALSE(HasFailure());
     EXPECT_GT(counts.shots, 1);
+    EXPECT_TRUE(counts.clickedWhileWaiting);
     EXPECT_EQ(clicker_->Count(ModalClicker::MessageBox), 0);
     EXPECT_EQ(clicker_->Count(ModalClicker::Other), 0);
 
@@ -428,9 +444,14 @@ TEST_F(GameWindow, ExitShortcutLeavesNoPackageFilesAndOneCopyRunsAtATime) {
     const QString packages = TAppPaths::TempDir();
     ASSERT_FALSE(QDir(packages).isEmpty()) << "the packages are unpacked while the game runs";
 
-    // A second copy finds this one and must not run.
+    // A second copy finds this one, must not run, and brings this window back to normal.
+    form_->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form_->isMinimized(); }));
     TSingleInstance second(QStringLiteral("Karvel"));
     EXPECT_FALSE(second.TryBecomeFirst());
+    EXPECT_FALSE(second.IsListening());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isMinimized() && form_->isVisible(); }));
+    EXPECT_FALSE(QDir(packages).isEmpty()) << "the second copy left the package folder alone";
 
     bool closed = false;
     QObject::connect(form_.get(), &TMainForm::Closed, [&] { closed = true; });
