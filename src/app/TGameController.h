@@ -80,6 +80,8 @@ public:
     TThreadedTimer& GameTimeTimer() { return gameTimeTimer_; }
     TGameSettings& Settings() const { return settings_; }
     TScheduler& Scheduler() const { return scheduler_; }
+    // The game logic's generator (fields, the computer); seeded from the clock, tests seed it again.
+    TGameRandom& Random() { return random_; }
 
     const QString& ApprovedOpponentName() const { return approvedOpponentName_; }
     void SetApprovedOpponentName(const QString& name) { approvedOpponentName_ = name; }

@@ -1,0 +1,61 @@
+#include "ModalClicker.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+#include "network/TSettingsForm.h"
+#include "presentation/TDialogPicButton.h"
+#include "presentation/TInformationForm.h"
+#include "presentation/TShadowLabel.h"
+
+namespace karvel::test {
+
+namespace {
+constexpr int kPollInterval = 5;
+}
+
+ModalClicker::ModalClicker(QString playerName) : playerName_(std::move(playerName)) {
+    connect(&timer_, &QTimer::timeout, this, &ModalClicker::Answer);
+    timer_.start(kPollInterval);
+}
+
+int ModalClicker::Count(Kind kind, const QString& text) const {
+    int count = 0;
+    for (const Seen& s : seen_)
+        if (s.kind == kind && (text.isEmpty() || s.text == text)) ++count;
+    return count;
+}
+
+void ModalClicker::Click(QWidget* widget) {
+    const QPoint centre = widget->rect().center();
+    QTest::mouseMove(widget, centre);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, centre);
+}
+
+void ModalClicker::Answer() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    if (auto* setup = qobject_cast<TSettingsForm*>(modal)) {
+        QLineEdit* name = setup->LeftPlayerNameEdit();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClicks(name, playerName_);
+        seen_.push_back({Setup, name->text()});
+        Click(setup->OkPicButton());
+    } else if (auto* info = qobject_cast<TInformationForm*>(modal)) {
+        seen_.push_back({Information, info->InfoLabel()->Text(), info->IconCell()});
+        Click(info->OkPicButton());
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        // A plain message box means a skin file was missing or unreadable.
+        seen_.push_back({MessageBox, box->text()});
+        box->done(QMessageBox::Ok);
+    } else {
+        seen_.push_back({Other, QString::fromLatin1(modal->metaObject()->className())});
+        modal->close();
+    }
+}
+
+}  // namespace karvel::test

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <vector>
+
+class QWidget;
+
+namespace karvel::test {
+
+// The game's messages and its setup dialog are modal and open from inside mouse handlers and
+// timer ticks. A real timer, which keeps firing in their nested loops, answers each one the way a
+// player would: it types the player's name into the setup dialog and presses OK on everything,
+// with mouse clicks on the skinned OK button. What it saw is kept for the checks.
+class ModalClicker : public QObject {
+    Q_OBJECT
+public:
+    enum Kind { Setup, Information, MessageBox, Other };
+    struct Seen {
+        Kind kind;
+        QString text;   // the message, or the name the setup dialog held when OK was pressed
+        int icon = -1;  // the information dialog's icon cell
+    };
+
+    explicit ModalClicker(QString playerName);
+
+    const std::vector<Seen>& SeenDialogs() const { return seen_; }
+    int Count(Kind kind, const QString& text = {}) const;
+
+    // A left click in the middle of a widget, as the mouse gives it.
+    static void Click(QWidget* widget);
+
+private:
+    void Answer();
+
+    QString playerName_;
+    QTimer timer_;
+    std::vector<Seen> seen_;
+};
+
+}  // namespace karvel::test
