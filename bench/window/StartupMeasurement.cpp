@@ -33,6 +33,7 @@ double Since(Clock::time_point start) {
 
 struct Sample {
     double ms;
+    double cpuMs;  // the child's own CPU time by then, all threads
     std::vector<std::uint32_t> pixels;
 };
 
@@ -95,7 +96,8 @@ StartupResult StartupMeasurement::Run(const std::string& picture) {
         if (main.viewable) {
             std::vector<std::uint32_t> pixels = probe.SampleRows(main, kSampleRows, kSampleStep);
             const double ms = Since(start);
-            samples.push_back({ms, std::move(pixels)});
+            const double cpuMs = static_cast<double>(ProcessStatus::CpuNanoseconds(game.Pid())) / 1e6;
+            samples.push_back({ms, cpuMs, std::move(pixels)});
             if (ms - result.mappedMs > kSampleSpanMs) break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
@@ -130,12 +132,14 @@ StartupResult StartupMeasurement::Run(const std::string& picture) {
         if (first.size() != settled.size() || first[i] != settled[i]) changing.push_back(i);
     }
     result.firstPaintMs = samples.front().ms;
+    result.cpuMs = samples.front().cpuMs;
     for (const Sample& sample : samples) {
         if (sample.pixels.size() != settled.size()) continue;
         std::size_t done = 0;
         for (const std::size_t i : changing) done += sample.pixels[i] == settled[i] ? 1 : 0;
         if (changing.empty() || done >= kPaintedShare * static_cast<double>(changing.size())) {
             result.firstPaintMs = sample.ms;
+            result.cpuMs = sample.cpuMs;
             result.ok = true;
             break;
         }

@@ -9,6 +9,7 @@ struct StartupResult {
     std::string error;
     double firstPaintMs = 0;  // process start to the first poll that saw the painted main window
     double mappedMs = 0;      // process start to the first poll that saw it mapped
+    double cpuMs = 0;         // CPU time the program had used by the first paint (less noisy on a busy machine)
     long peakRssKb = 0;       // VmHWM a few seconds after the first paint
 };
 

@@ -194,6 +194,7 @@ int main(int argc, char* argv[]) {
     if (options.only.empty() || options.only == "startup") {
         Row paint{"first painted main window (ms)", {}, "< 285", [](double v) { return v < 285; }};
         Row mapped{"main window mapped (ms)", {}, "", nullptr};
+        Row cpu{"CPU used until the first paint (ms)", {}, "", nullptr};
         Row rss{"peak RSS (MB)", {}, "< 83", [](double v) { return v < 83; }};
         StartupMeasurement measurement(options.program, display.Name());
         for (int run = 1; run <= options.runs; ++run) {
@@ -204,14 +205,15 @@ int main(int argc, char* argv[]) {
                 failed = true;
                 continue;
             }
-            std::printf("  start-up %d: mapped %.1f ms, painted %.1f ms, VmHWM %ld kB\n", run, result.mappedMs,
-                        result.firstPaintMs, result.peakRssKb);
+            std::printf("  start-up %d: mapped %.1f ms, painted %.1f ms (CPU %.1f ms), VmHWM %ld kB\n", run,
+                        result.mappedMs, result.firstPaintMs, result.cpuMs, result.peakRssKb);
             paint.values.push_back(result.firstPaintMs);
             mapped.values.push_back(result.mappedMs);
+            cpu.values.push_back(result.cpuMs);
             rss.values.push_back(static_cast<double>(result.peakRssKb) / 1024.0);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
-        rows.insert(rows.end(), {paint, mapped, rss});
+        rows.insert(rows.end(), {paint, mapped, cpu, rss});
     }
     if (options.only.empty() || options.only == "cpu") {
         for (const std::string kind : {"burning", "idle"}) {
