@@ -1,0 +1,244 @@
+// karvel-window-bench: the game window's start-up and idle costs, run by hand, never by ctest.
+//   start-up: the real program started five times, each in a fresh home, on an X display (our own
+//             Xvfb with openbox, or --use-display for $DISPLAY): time from process start to the
+//             first painted main window, and peak RSS (VmHWM) a few seconds later;
+//   CPU:      the main window in a process of its own, five times each, fresh homes again: CPU per
+//             second of real time while ten ship parts burn, and while nothing moves.
+// Prints the median and every value. Options: --runs N, --seconds S, --only startup|cpu,
+// --display-number N, --use-display, --program PATH, --picture FILE (what the probe saw last).
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "CpuScenario.h"
+#include "FreshHome.h"
+#include "StartupMeasurement.h"
+#include "TestDisplay.h"
+
+using namespace karvel::bench;
+
+namespace {
+
+struct Options {
+    int runs = 5;
+    double seconds = 5;
+    std::string only;
+    int displayNumber = 91;
+    bool useDisplay = false;
+    std::string program;
+    std::string picture;
+    std::string cpuChild;  // "burning" or "idle": this process is one measured run
+    int serverPid = -1;
+};
+
+std::string OwnFolder() {
+    char path[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) return ".";
+    std::string text(path, static_cast<std::size_t>(length));
+    return text.substr(0, text.rfind('/'));
+}
+
+std::optional<Options> ParseOptions(int argc, char* argv[]) {
+    Options options;
+    options.program = OwnFolder() + "/karvel";
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        std::optional<std::string> text;
+        try {
+            if (name == "--use-display") {
+                options.useDisplay = true;
+            } else if (name == "--runs" && (text = value())) {
+                options.runs = std::max(1, std::stoi(*text));
+            } else if (name == "--seconds" && (text = value())) {
+                options.seconds = std::max(0.5, std::stod(*text));
+            } else if (name == "--only" && (text = value()) && (*text == "startup" || *text == "cpu")) {
+                options.only = *text;
+            } else if (name == "--display-number" && (text = value())) {
+                options.displayNumber = std::stoi(*text);
+            } else if (name == "--program" && (text = value())) {
+                options.program = *text;
+            } else if (name == "--picture" && (text = value())) {
+                options.picture = *text;
+            } else if (name == "--cpu-child" && (text = value()) && (*text == "burning" || *text == "idle")) {
+                options.cpuChild = *text;
+            } else if (name == "--server-pid" && (text = value())) {
+                options.serverPid = std::stoi(*text);
+            } else {
+                std::fprintf(stderr, "karvel-window-bench: unknown or incomplete option %s\n", name.c_str());
+                return std::nullopt;
+            }
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "karvel-window-bench: %s needs a number\n", name.c_str());
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Row {
+    std::string what;
+    std::vector<double> values;
+    std::string target;
+    std::function<bool(double)> met;  // null: a figure without a target
+};
+
+void PrintTable(const std::vector<Row>& rows) {
+    std::printf("\n%-48s %9s  %-8s %s\n", "", "median", "target", "all runs");
+    for (const Row& row : rows) {
+        if (row.values.empty()) continue;
+        const double median = Median(row.values);
+        const char* verdict = !row.met ? "" : row.met(median) ? " (met)" : " (MISSED)";
+        std::printf("%-48s %9.2f  %-8s", row.what.c_str(), median, row.target.c_str());
+        for (const double value : row.values) std::printf(" %8.2f", value);
+        std::printf("%s\n", verdict);
+    }
+}
+
+// One CPU run in a process of its own, so that each starts in a fresh home like the program does.
+std::optional<std::vector<double>> RunCpuChild(const std::string& kind, const Options& options,
+                                               const std::string& display, int serverPid) {
+    FreshHome home;
+    if (!home.Valid()) return std::nullopt;
+    ChildProcess child;
+    const std::string output = home.Path() + "/output.txt";
+    const std::vector<std::string> arguments = {OwnFolder() + "/karvel-window-bench", "--cpu-child", kind,
+                                                "--seconds", std::to_string(options.seconds), "--server-pid",
+                                                std::to_string(serverPid)};
+    if (!child.Start(arguments, home.Environment(ChildProcess::CurrentEnvironment(), display), output))
+        return std::nullopt;
+    const int code = child.Wait();
+    std::ifstream in(output);
+    std::string line, result, everything;
+    while (std::getline(in, line)) {
+        everything += "    " + line + "\n";
+        if (line.rfind("RESULT ", 0) == 0) result = line;
+    }
+    if (code != 0 || result.empty()) {
+        std::fprintf(stderr, "  %s run failed (exit %d):\n%s", kind.c_str(), code, everything.c_str());
+        return std::nullopt;
+    }
+    double wall = 0, cpu = 0, server = -1;
+    long wakeups = 0;
+    int burning = 0, animated = 0;
+    if (std::sscanf(result.c_str(), "RESULT wall_ms=%lf cpu_ms=%lf server_cpu_ms=%lf wakeups=%ld burning=%d animated=%d",
+                    &wall, &cpu, &server, &wakeups, &burning, &animated) != 6 || wall <= 0)
+        return std::nullopt;
+    std::printf("  %-8s cpu %7.2f ms in %7.1f ms, X server %7.2f ms, %ld wakeups, %d parts burning, %d objects animated\n",
+                kind.c_str(), cpu, wall, server, wakeups, burning, animated);
+    return std::vector<double>{100 * cpu / wall, server < 0 ? -1 : 100 * server / wall, 1000.0 * wakeups / wall,
+                               static_cast<double>(burning)};
+}
+
+int RunCpuChildMode(int argc, char* argv[], const Options& options) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Karvel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Karvel"));
+    QApplication::setOrganizationName(QStringLiteral("npx"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    CpuScenario scenario(options.cpuChild == "burning", options.seconds, options.serverPid);
+    return scenario.Run();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::optional<Options> parsed = ParseOptions(argc, argv);
+    if (!parsed) return 2;
+    const Options& options = *parsed;
+    if (!options.cpuChild.empty()) return RunCpuChildMode(argc, argv, options);
+
+    TestDisplay display;
+    if (options.useDisplay) {
+        const char* given = std::getenv("DISPLAY");
+        if (!given || !*given) {
+            std::fprintf(stderr, "karvel-window-bench: --use-display, but DISPLAY is not set\n");
+            return 2;
+        }
+        display.UseExisting(given);
+    } else {
+        std::string error;
+        if (!display.StartOwn(options.displayNumber, error)) {
+            std::fprintf(stderr, "karvel-window-bench: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::printf("display %s%s, %d runs\n", display.Name().c_str(), options.useDisplay ? " (given)" : " (Xvfb + openbox)",
+                options.runs);
+
+    std::vector<Row> rows;
+    bool failed = false;
+    if (options.only.empty() || options.only == "startup") {
+        Row paint{"first painted main window (ms)", {}, "< 285", [](double v) { return v < 285; }};
+        Row mapped{"main window mapped (ms)", {}, "", nullptr};
+        Row cpu{"CPU used until the first paint (ms)", {}, "", nullptr};
+        Row rss{"peak RSS (MB)", {}, "< 83", [](double v) { return v < 83; }};
+        StartupMeasurement measurement(options.program, display.Name());
+        for (int run = 1; run <= options.runs; ++run) {
+            const bool last = run == options.runs;
+            const StartupResult result = measurement.Run(last ? options.picture : std::string());
+            if (!result.ok) {
+                std::fprintf(stderr, "  start-up run %d failed: %s\n", run, result.error.c_str());
+                failed = true;
+                continue;
+            }
+            std::printf("  start-up %d: mapped %.1f ms, painted %.1f ms (CPU %.1f ms), VmHWM %ld kB\n", run,
+                        result.mappedMs, result.firstPaintMs, result.cpuMs, result.peakRssKb);
+            paint.values.push_back(result.firstPaintMs);
+            mapped.values.push_back(result.mappedMs);
+            cpu.values.push_back(result.cpuMs);
+            rss.values.push_back(static_cast<double>(result.peakRssKb) / 1024.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        rows.insert(rows.end(), {paint, mapped, cpu, rss});
+    }
+    if (options.only.empty() || options.only == "cpu") {
+        for (const std::string kind : {"burning", "idle"}) {
+            const bool burning = kind == "burning";
+            const std::string label = burning ? ", ten parts burning" : ", nothing moves";
+            Row cpu{"CPU (% of a core)" + label, {}, burning ? "< 1" : "0",
+                    burning ? std::function<bool(double)>([](double v) { return v < 1; })
+                            : std::function<bool(double)>([](double v) { return v == 0; })};
+            Row server{"X server CPU (% of a core)" + label, {}, "", nullptr};
+            Row wakeups{"wakeups per second" + label, {}, "", nullptr};
+            Row parts{"parts burning" + label, {}, "", nullptr};
+            for (int run = 1; run <= options.runs; ++run) {
+                const auto figures = RunCpuChild(kind, options, display.Name(), display.ServerPid());
+                if (!figures) {
+                    failed = true;
+                    continue;
+                }
+                cpu.values.push_back((*figures)[0]);
+                if ((*figures)[1] >= 0) server.values.push_back((*figures)[1]);
+                wakeups.values.push_back((*figures)[2]);
+                parts.values.push_back((*figures)[3]);
+            }
+            rows.insert(rows.end(), {cpu, server, wakeups, parts});
+        }
+    }
+    PrintTable(rows);
+    return failed ? 1 : 0;
+}
