@@ -63,8 +63,6 @@ const QString kTitle = QStringLiteral("Karvel");
 // The window's size until the skin shapes it.
 constexpr int kInitialWidth = 800;
 constexpr int kInitialHeight = 600;
-// How often the command states are refreshed while the application is idle.
-constexpr int kActionUpdateInterval = 250;
 }  // namespace
 
 TMainForm::TMainForm(TScheduler& scheduler, TAboutBox* about, std::unique_ptr<TSoundBackEnd> soundBackEnd)
@@ -169,9 +167,8 @@ bool TMainForm::FormCreate() {
                                QStringLiteral("Computer"), 0, 0, false);
     }
 
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, [this] { Guarded([this] { UpdateActions(); }); });
-    idle->start(kActionUpdateInterval);
+    // The command states are refreshed before a menu opens and when the window's state changes;
+    // nothing polls while the player only looks.
     UpdateActions();
     return true;
 }
@@ -436,6 +433,7 @@ void TMainForm::changeEvent(QEvent* event) {
         } else if (!nowMinimized) {
             minimized_ = false;
         }
+        if (created_) Guarded([this] { UpdateActions(); });
     }
     QWidget::changeEvent(event);
 }

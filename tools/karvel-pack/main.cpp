@@ -1,5 +1,5 @@
 // karvel-pack: builds the game's skin and sound packages and checks skin folders.
-//   karvel-pack pack DIR OUT [--password P]
+//   karvel-pack pack DIR OUT [--password P] [--kdf-count N]
 //   karvel-pack check DIR
 #include <QCoreApplication>
 #include <QStringList>
@@ -22,9 +22,10 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 int Usage(QTextStream& err) {
-    err << "usage: karvel-pack pack DIR OUT [--password P]\n"
+    err << "usage: karvel-pack pack DIR OUT [--password P] [--kdf-count N]\n"
            "         write the files under DIR into the package OUT (RAR 5, AES-256;\n"
-           "         the password defaults to the game's package password)\n"
+           "         the password defaults to the game's package password; --kdf-count is\n"
+           "         the log2 of the key derivation's rounds, 15 by default)\n"
            "       karvel-pack check DIR\n"
            "         report problems of the skin folder DIR\n";
     err.flush();
@@ -34,9 +35,20 @@ int Usage(QTextStream& err) {
 int Pack(const QStringList& args, QTextStream& out, QTextStream& err) {
     QStringList positional;
     QString password = QString::fromLatin1(karvel::kDefaultPackagePassword);
+    karvel::pack::Rar5ArchiveWriter::Options options;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (arg == QLatin1String("--password")) {
+        if (arg == QLatin1String("--kdf-count")) {
+            bool ok = false;
+            const int count = i + 1 < args.size() ? args[i + 1].toInt(&ok) : -1;
+            if (!ok || count < 0 || count > karvel::pack::Rar5KeyDerivation::kMaxKdfCount) {
+                err << "karvel-pack: --kdf-count needs a number from 0 to "
+                    << karvel::pack::Rar5KeyDerivation::kMaxKdfCount << "\n";
+                return Usage(err);
+            }
+            options.kdfCount = count;
+            ++i;
+        } else if (arg == QLatin1String("--password")) {
             if (i + 1 >= args.size()) {
                 err << "karvel-pack: --password needs a value\n";
                 return Usage(err);
@@ -57,7 +69,7 @@ int Pack(const QStringList& args, QTextStream& out, QTextStream& err) {
         return kExitUsage;
     }
     try {
-        karvel::pack::PackageBuilder builder(positional[0], positional[1], password);
+        karvel::pack::PackageBuilder builder(positional[0], positional[1], password, options);
         const auto result = builder.Build();
         out << "packed " << result.members << " files (" << result.plainBytes << " bytes) into " << positional[1] << "\n";
         return kExitOk;
