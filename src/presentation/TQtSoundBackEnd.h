@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -29,6 +30,7 @@ public:
 
 private:
     QPointer<QAudioSink> sink_;
+    QObject guard_;  // the context of timers that must die with this back-end
 };
 
 }  // namespace karvel
