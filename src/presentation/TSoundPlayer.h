@@ -3,11 +3,9 @@
 #include <QString>
 #include <memory>
 
-class QSoundEffect;
-
 namespace karvel {
 
-// Where a cue is played. The game's own plays through QSoundEffect; tests record.
+// Where a cue is played. The game's own is TQtSoundBackEnd; tests record.
 class TSoundBackEnd {
 public:
     virtual ~TSoundBackEnd() = default;
@@ -18,19 +16,6 @@ public:
     virtual void Beep() = 0;
 };
 
-// One QSoundEffect, reused. Without a sound server it stays silent and never blocks.
-class TQtSoundBackEnd : public TSoundBackEnd {
-public:
-    TQtSoundBackEnd();
-    ~TQtSoundBackEnd() override;
-    void Play(const QString& path) override;
-    void Stop() override;
-    void Beep() override;
-
-private:
-    std::unique_ptr<QSoundEffect> effect_;
-};
-
 // The sixteen sound cues of the sound package: one at a time, a new cue replacing the one that
 // plays; the file is looked up in the package folder at the moment of playing.
 class TSoundPlayer {
@@ -39,7 +24,7 @@ public:
     // The cue's file name; empty for a number outside 0..15.
     static QString CueFile(int cue);
 
-    // Without a back-end, the QSoundEffect one.
+    // Without a back-end, TQtSoundBackEnd.
     explicit TSoundPlayer(std::unique_ptr<TSoundBackEnd> backEnd = nullptr);
     ~TSoundPlayer();
 
@@ -49,7 +34,7 @@ public:
     bool Enabled() const { return enabled_; }
 
     // Nothing when sound is off or the cue is unknown; the default sound when the file is missing
-    // or is not a wave file.
+    // or is not a wave file TWaveFile can play.
     void PlaySoundCue(int cue);
     // The same for a file name below the package folder, with the switch given.
     void PlaySoundFile(const QString& name, bool enabled);

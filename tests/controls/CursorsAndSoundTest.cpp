@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QFileInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -7,7 +6,6 @@
 #include "platform/CursorTestFiles.h"
 #include "platform/TVirtualScheduler.h"
 #include "presentation/TSkinCursors.h"
-#include "presentation/TSoundPlayer.h"
 
 using namespace karvel;
 using namespace karvel::testfiles;
@@ -101,91 +99,4 @@ TEST_F(SkinCursors, DoubleDensityKeepsLogicalSizeAndHotSpot) {
     const QImage image = cursor.pixmap().toImage();
     EXPECT_EQ(qAlpha(image.pixel(1, 5)), 0);
     EXPECT_EQ(qAlpha(image.pixel(2, 5)), 255);
-}
-
-namespace {
-
-struct Recorder : TSoundBackEnd {
-    void Play(const QString& path) override { log.push_back("play " + QFileInfo(path).fileName()); }
-    void Stop() override { log.push_back("stop"); }
-    void Beep() override { log.push_back("beep"); }
-    std::vector<QString> log;
-};
-
-QByteArray Wave() {
-    QByteArray data("RIFF");
-    Put32(data, 36);
-    data += "WAVEfmt ";
-    Put32(data, 16);
-    Put16(data, 1);
-    Put16(data, 1);
-    Put32(data, 8000);
-    Put32(data, 8000);
-    Put16(data, 1);
-    Put16(data, 8);
-    data += "data";
-    Put32(data, 0);
-    return data;
-}
-
-class SoundPlayer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        WriteFile(dir.filePath("hitl.wav"), Wave());
-        WriteFile(dir.filePath("WIN.WAV"), Wave());
-        WriteFile(dir.filePath("error.wav"), "garbage");
-        auto backEnd = std::make_unique<Recorder>();
-        recorder = backEnd.get();
-        player = std::make_unique<TSoundPlayer>(std::move(backEnd));
-        player->SetFolder(dir.path());
-    }
-
-    QTemporaryDir dir;
-    Recorder* recorder = nullptr;
-    std::unique_ptr<TSoundPlayer> player;
-};
-
-}  // namespace
-
-TEST_F(SoundPlayer, CuesPlayTheirFilesOrTheDefaultSound) {
-    EXPECT_EQ(TSoundPlayer::CueFile(0), "seted.wav");
-    EXPECT_EQ(TSoundPlayer::CueFile(15), "info.wav");
-    player->PlaySoundCue(8);    // hitl.wav
-    player->PlaySoundCue(12);   // win.wav, found without regard to case
-    player->PlaySoundCue(9);    // hitr.wav is missing
-    player->PlaySoundCue(14);   // error.wav is not a wave file
-    player->PlaySoundCue(16);   // no such cue
-    player->PlaySoundCue(-1);
-    EXPECT_EQ(recorder->log, (std::vector<QString>{"play hitl.wav", "play WIN.WAV", "stop", "beep", "stop", "beep"}));
-}
-
-TEST_F(SoundPlayer, TheFileIsLookedUpWhenTheCuePlays) {
-    player->PlaySoundCue(8);
-    ASSERT_TRUE(QFile::remove(dir.filePath("hitl.wav")));
-    player->PlaySoundCue(8);
-    EXPECT_EQ(recorder->log, (std::vector<QString>{"play hitl.wav", "stop", "beep"}));
-}
-
-TEST_F(SoundPlayer, SoundOffTouchesNothing) {
-    player->SetEnabled(false);
-    player->PlaySoundCue(8);
-    player->PlaySoundCue(9);
-    player->PlaySoundFile("hitl.wav", true);  // the switch given wins
-    EXPECT_EQ(recorder->log, std::vector<QString>{"play hitl.wav"});
-    player->SetEnabled(true);
-    player->PlaySoundCue(8);
-    EXPECT_EQ(recorder->log.size(), 2u);
-}
-
-// No sound server here: the real back-end must neither fail nor wait.
-TEST_F(SoundPlayer, RealBackEndStaysQuietWithoutASoundServer) {
-    EnsureApplication();
-    TSoundPlayer real;
-    real.SetFolder(dir.path());
-    real.PlaySoundCue(8);
-    real.PlaySoundCue(12);  // replaces the first
-    real.PlaySoundCue(9);   // missing: the default sound
-    QCoreApplication::processEvents();
-    SUCCEED();
 }

@@ -1,0 +1,7 @@
+list(APPEND libs karvel_presentation)
+# The real back-end once hung the program at exit: this runs it in a process of its own that must
+# end within seconds, so a hang fails here instead of blocking the run.
+add_test(NAME sound.RealBackEndLetsTheProgramExit
+  COMMAND ${target} --gtest_filter=RealSoundBackEnd.StaysQuietWithoutASoundServer --gtest_repeat=3)
+set_tests_properties(sound.RealBackEndLetsTheProgramExit PROPERTIES
+  LABELS ${label} TIMEOUT 10 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
