@@ -14,9 +14,9 @@
 #include "SimOptions.h"
 #include "TSimMatch.h"
 #include "TSimReferee.h"
-#include "players/TKVComputerPlayer.h"
 #include "field/TKVPole.h"
 #include "platform/GameError.h"
+#include "players/TKVComputerPlayer.h"
 
 using namespace karvel;
 
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
         std::printf("cores online: %ld; this run is pinned to core %d\n", sysconf(_SC_NPROCESSORS_ONLN), core);
         for (bool draw : {true, false}) {
             const Speed speed = MeasureSpeed(options, draw);
-            std::printf("games per second, %-10s %9.1f   (violations %d)\n", draw ? "drawing:" : "no-draw:",
-                        speed.gamesPerSecond, speed.violations);
+            std::printf("games per second, %-10s %9.1f   (violations %d)\n",
+                        draw ? "drawing:" : "no-draw:", speed.gamesPerSecond, speed.violations);
         }
         {
             // For scale, and as a check that the counter counts: a whole game, building included.
@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
             match.PlayGame();
             const bench::AllocationCount counted = bench::StopCountingAllocations();
             std::printf("allocations in one whole game (no-draw): %llu operator new, %llu malloc\n",
-                        static_cast<unsigned long long>(counted.news), static_cast<unsigned long long>(counted.mallocs));
+                        static_cast<unsigned long long>(counted.news),
+                        static_cast<unsigned long long>(counted.mallocs));
         }
         for (bool draw : {true, false}) {
             const AnimationAllocations a = MeasureAnimation(options, draw);

@@ -12,12 +12,7 @@ const char* __asan_default_options() {
     return "detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1";
 }
 
-const char* __lsan_default_options() {
-    return "detect_leaks=0";
-}
+const char* __lsan_default_options() { return "detect_leaks=0"; }
 
-const char* __ubsan_default_options() {
-    return "print_stacktrace=1:halt_on_error=1";
-}
-
+const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 }

@@ -25,12 +25,12 @@ constexpr qreal kPlan = 256;  // every coordinate below is on a 256 x 256 plan
 struct TShape {
     enum Kind { Polygon, Circle, Polyline };
     Kind kind;
-    QPolygonF points;   // Polygon, Polyline; Circle: centre in points[0]
-    qreal radius = 0;   // Circle
-    QColor fill;        // invalid: none
-    QColor stroke;      // invalid: none
+    QPolygonF points;  // Polygon, Polyline; Circle: centre in points[0]
+    qreal radius = 0;  // Circle
+    QColor fill;       // invalid: none
+    QColor stroke;     // invalid: none
     qreal width = 0;
-    int minSize = 0;    // left out below this icon size, where it would only blur
+    int minSize = 0;  // left out below this icon size, where it would only blur
 };
 
 QPolygonF Rect(qreal x, qreal y, qreal w, qreal h) {
@@ -73,10 +73,20 @@ std::vector<TShape> Shapes() {
     shapes.push_back({TShape::Polygon, Rect(178, 134, 24, 16), 0, deck, {}, 0, 0});
     shapes.push_back({TShape::Polygon, Rect(88, 124, 64, 28), 0, hull, {}, 0, 0});
     shapes.push_back({TShape::Polygon, Rect(104, 102, 32, 24), 0, hull, {}, 0, 0});
-    shapes.push_back({TShape::Polygon, {{QPointF(156, 152), QPointF(160, 110), QPointF(178, 110), QPointF(176, 152)}},
-                      0, deck, {}, 0, 0});
-    shapes.push_back({TShape::Polygon, {{QPointF(26, 150), QPointF(232, 148), QPointF(212, 186), QPointF(46, 186)}},
-                      0, hull, {}, 0, 0});
+    shapes.push_back({TShape::Polygon,
+                      {{QPointF(156, 152), QPointF(160, 110), QPointF(178, 110), QPointF(176, 152)}},
+                      0,
+                      deck,
+                      {},
+                      0,
+                      0});
+    shapes.push_back({TShape::Polygon,
+                      {{QPointF(26, 150), QPointF(232, 148), QPointF(212, 186), QPointF(46, 186)}},
+                      0,
+                      hull,
+                      {},
+                      0,
+                      0});
     shapes.push_back({TShape::Polygon, Rect(116, 108, 8, 6), 0, QColor(0x0d, 0x3b, 0x66), {}, 0, 48});
     shapes.push_back({TShape::Polygon, Burst(QPointF(198, 62), 40, 24, 12), 0, QColor(0xff, 0x5a, 0x36),
                       QColor(0x8a, 0x12, 0x08), 4, 0});
@@ -113,9 +123,15 @@ QImage Render(int size) {
                                     : QPen(Qt::NoPen));
         p.setBrush(s.fill.isValid() ? QBrush(s.fill) : QBrush(Qt::NoBrush));
         switch (s.kind) {
-        case TShape::Polygon: p.drawPolygon(s.points); break;
-        case TShape::Circle: p.drawEllipse(s.points[0], s.radius, s.radius); break;
-        case TShape::Polyline: p.drawPolyline(s.points); break;
+            case TShape::Polygon:
+                p.drawPolygon(s.points);
+                break;
+            case TShape::Circle:
+                p.drawEllipse(s.points[0], s.radius, s.radius);
+                break;
+            case TShape::Polyline:
+                p.drawPolyline(s.points);
+                break;
         }
     }
     return image;
@@ -126,12 +142,13 @@ QString SvgColour(const QColor& c) { return c.name(QColor::HexRgb); }
 QString SvgPaint(const TShape& s) {
     QString paint;
     if (s.fill.isValid())
-        paint += QStringLiteral(" fill=\"%1\" fill-opacity=\"%2\"").arg(SvgColour(s.fill)).arg(s.fill.alphaF(), 0, 'f', 3);
-    else
-        paint += QStringLiteral(" fill=\"none\"");
+        paint +=
+            QStringLiteral(" fill=\"%1\" fill-opacity=\"%2\"").arg(SvgColour(s.fill)).arg(s.fill.alphaF(), 0, 'f', 3);
+    else paint += QStringLiteral(" fill=\"none\"");
     if (s.stroke.isValid())
-        paint += QStringLiteral(" stroke=\"%1\" stroke-opacity=\"%2\" stroke-width=\"%3\" stroke-linecap=\"round\""
-                                " stroke-linejoin=\"round\"")
+        paint += QStringLiteral(
+                     " stroke=\"%1\" stroke-opacity=\"%2\" stroke-width=\"%3\" stroke-linecap=\"round\""
+                     " stroke-linejoin=\"round\"")
                      .arg(SvgColour(s.stroke))
                      .arg(s.stroke.alphaF(), 0, 'f', 3)
                      .arg(s.width);
@@ -161,12 +178,16 @@ QString Svg() {
         << "  <g clip-path=\"url(#tile)\">\n";
     for (const TShape& s : Shapes()) {
         switch (s.kind) {
-        case TShape::Polygon: out << "    <polygon points=\"" << SvgPoints(s.points) << "\"" << SvgPaint(s) << "/>\n"; break;
-        case TShape::Polyline: out << "    <polyline points=\"" << SvgPoints(s.points) << "\"" << SvgPaint(s) << "/>\n"; break;
-        case TShape::Circle:
-            out << "    <circle cx=\"" << s.points[0].x() << "\" cy=\"" << s.points[0].y() << "\" r=\"" << s.radius
-                << "\"" << SvgPaint(s) << "/>\n";
-            break;
+            case TShape::Polygon:
+                out << "    <polygon points=\"" << SvgPoints(s.points) << "\"" << SvgPaint(s) << "/>\n";
+                break;
+            case TShape::Polyline:
+                out << "    <polyline points=\"" << SvgPoints(s.points) << "\"" << SvgPaint(s) << "/>\n";
+                break;
+            case TShape::Circle:
+                out << "    <circle cx=\"" << s.points[0].x() << "\" cy=\"" << s.points[0].y() << "\" r=\"" << s.radius
+                    << "\"" << SvgPaint(s) << "/>\n";
+                break;
         }
     }
     out << "  </g>\n</svg>\n";

@@ -22,10 +22,8 @@ int main(int argc, char* argv[]) {
     karvel::TAboutBox about;
     std::unique_ptr<karvel::TMainForm> mainForm;
     karvel::SetErrorPresenter([&mainForm](const QString& message) {
-        if (mainForm)
-            mainForm->ShowErrorMessage(message);
-        else
-            QMessageBox::critical(nullptr, QStringLiteral("Karvel"), message);
+        if (mainForm) mainForm->ShowErrorMessage(message);
+        else QMessageBox::critical(nullptr, QStringLiteral("Karvel"), message);
     });
 
     int result = 0;

@@ -1,24 +1,21 @@
 #include "ButtonPainter.h"
 
-#include "PaintKit.h"
-
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
 
+#include "PaintKit.h"
+
 namespace {
 
 // Pure black is "off the button" in the hit test of mask-cell buttons; keep the art clear of it.
-void NoPureBlack(QImage &img, const QRect &r)
-{
+void NoPureBlack(QImage& img, const QRect& r) {
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            if ((img.pixel(x, y) & 0xFFFFFF) == 0)
-                img.setPixel(x, y, qRgb(8, 8, 10));
+            if ((img.pixel(x, y) & 0xFFFFFF) == 0) img.setPixel(x, y, qRgb(8, 8, 10));
 }
 
-QImage Render(QSize cell, const ButtonPainter::FaceArt &art, int state)
-{
+QImage Render(QSize cell, const ButtonPainter::FaceArt& art, int state) {
     QImage img = PaintKit::Clear(cell.width(), cell.height());
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -28,8 +25,7 @@ QImage Render(QSize cell, const ButtonPainter::FaceArt &art, int state)
     return img;
 }
 
-QPolygonF Segment(QPointF a, QPointF b, double w)
-{
+QPolygonF Segment(QPointF a, QPointF b, double w) {
     const QPointF d = b - a;
     const double len = std::hypot(d.x(), d.y());
     const QPointF u = d / len;
@@ -41,20 +37,22 @@ QPolygonF Segment(QPointF a, QPointF b, double w)
     return QPolygonF({a, a + u * h + n * h, b - u * h + n * h, b, b - u * h - n * h, a + u * h - n * h});
 }
 
-} // namespace
+}  // namespace
 
-QColor ButtonPainter::StateInk(int state)
-{
+QColor ButtonPainter::StateInk(int state) {
     switch (state) {
-    case 1: return PaintKit::BrassLight();
-    case 2: return QColor(205, 214, 224);
-    case 3: return QColor(128, 132, 138);
-    default: return PaintKit::Ink();
+        case 1:
+            return PaintKit::BrassLight();
+        case 2:
+            return QColor(205, 214, 224);
+        case 3:
+            return QColor(128, 132, 138);
+        default:
+            return PaintKit::Ink();
     }
 }
 
-void ButtonPainter::PlateState(QPainter &p, const QRectF &r, int state, const QColor &accent, double radius)
-{
+void ButtonPainter::PlateState(QPainter& p, const QRectF& r, int state, const QColor& accent, double radius) {
     p.save();
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     QColor top = accent.lighter(150), mid = accent, bottom = accent.darker(150);
@@ -88,21 +86,18 @@ void ButtonPainter::PlateState(QPainter &p, const QRectF &r, int state, const QC
     p.restore();
 }
 
-QImage ButtonPainter::FourState(QSize cell, const FaceArt &art, const QColor &shownOver, double)
-{
+QImage ButtonPainter::FourState(QSize cell, const FaceArt& art, const QColor& shownOver, double) {
     QImage strip(cell.width() * 4, cell.height(), QImage::Format_RGB32);
     strip.fill(PaintKit::Key());
     QPainter p(&strip);
-    for (int s = 0; s < 4; ++s)
-        p.drawImage(s * cell.width(), 0, PaintKit::Keyed(Render(cell, art, s), shownOver));
+    for (int s = 0; s < 4; ++s) p.drawImage(s * cell.width(), 0, PaintKit::Keyed(Render(cell, art, s), shownOver));
     p.end();
     // The first cell's top-left pixel names the transparent colour.
     strip.setPixel(0, 0, PaintKit::Key().rgb());
     return strip;
 }
 
-QImage ButtonPainter::FiveCell(QSize cell, const FaceArt &art, const QColor &shownOver, double)
-{
+QImage ButtonPainter::FiveCell(QSize cell, const FaceArt& art, const QColor& shownOver, double) {
     const int w = cell.width();
     QImage strip(w * 5, cell.height(), QImage::Format_RGB32);
     strip.fill(shownOver);
@@ -110,8 +105,7 @@ QImage ButtonPainter::FiveCell(QSize cell, const FaceArt &art, const QColor &sho
     QImage shape;
     for (int s = 0; s < 4; ++s) {
         const QImage art4 = Render(cell, art, s);
-        if (s == 0)
-            shape = art4.convertToFormat(QImage::Format_ARGB32);
+        if (s == 0) shape = art4.convertToFormat(QImage::Format_ARGB32);
         p.fillRect(QRect(s * w, 0, w, cell.height()), shownOver);
         p.drawImage(s * w, 0, art4);
     }
@@ -124,9 +118,8 @@ QImage ButtonPainter::FiveCell(QSize cell, const FaceArt &art, const QColor &sho
     return strip;
 }
 
-ButtonPainter::FaceArt ButtonPainter::TextFace(const QString &text, int pixelSize, const QColor &accent)
-{
-    return [text, pixelSize, accent](QPainter &p, const QRectF &r, int state) {
+ButtonPainter::FaceArt ButtonPainter::TextFace(const QString& text, int pixelSize, const QColor& accent) {
+    return [text, pixelSize, accent](QPainter& p, const QRectF& r, int state) {
         PlateState(p, r, state, accent, std::min(6.0, r.height() / 3));
         p.setFont(PaintKit::Font(pixelSize, true));
         const QRectF t = state == 2 ? r.translated(1, 1) : r;
@@ -134,10 +127,9 @@ ButtonPainter::FaceArt ButtonPainter::TextFace(const QString &text, int pixelSiz
     };
 }
 
-ButtonPainter::FaceArt ButtonPainter::IconFace(const std::function<void(QPainter &, const QRectF &, int)> &icon,
-                                               const QColor &accent, bool round)
-{
-    return [icon, accent, round](QPainter &p, const QRectF &r, int state) {
+ButtonPainter::FaceArt ButtonPainter::IconFace(const std::function<void(QPainter&, const QRectF&, int)>& icon,
+                                               const QColor& accent, bool round) {
+    return [icon, accent, round](QPainter& p, const QRectF& r, int state) {
         if (round) {
             p.save();
             QRadialGradient g(r.center() - QPointF(r.width() * 0.2, r.height() * 0.25), r.width() * 0.75);
@@ -153,15 +145,13 @@ ButtonPainter::FaceArt ButtonPainter::IconFace(const std::function<void(QPainter
         }
         const double inset = std::min(r.width(), r.height()) * 0.22;
         QRectF inner = r.adjusted(inset, inset, -inset, -inset);
-        if (state == 2)
-            inner.translate(1, 1);
+        if (state == 2) inner.translate(1, 1);
         icon(p, inner, state);
     };
 }
 
-ButtonPainter::FaceArt ButtonPainter::PictureFace(const QImage &picture, const QString &caption)
-{
-    return [picture, caption](QPainter &p, const QRectF &r, int state) {
+ButtonPainter::FaceArt ButtonPainter::PictureFace(const QImage& picture, const QString& caption) {
+    return [picture, caption](QPainter& p, const QRectF& r, int state) {
         PlateState(p, r, state, QColor(40, 74, 110), 5);
         // A water window behind the ship so it reads as the ship on the field.
         QRectF well = r.adjusted(4, 4, -4, -4);
@@ -181,11 +171,13 @@ ButtonPainter::FaceArt ButtonPainter::PictureFace(const QImage &picture, const Q
                 }
             pic = faded;
         }
-        const QPointF at = well.center() - QPointF(pic.width() / 2.0, pic.height() / 2.0) + (state == 2 ? QPointF(1, 1) : QPointF());
+        const QPointF at =
+            well.center() - QPointF(pic.width() / 2.0, pic.height() / 2.0) + (state == 2 ? QPointF(1, 1) : QPointF());
         p.drawImage(at, pic);
         if (!caption.isEmpty()) {
             p.setFont(PaintKit::Font(10, true));
-            PaintKit::ShadowText(p, well.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignBottom, caption, StateInk(state));
+            PaintKit::ShadowText(p, well.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignBottom, caption,
+                                 StateInk(state));
         }
         if (state == 1) {
             p.setPen(QPen(PaintKit::BrassLight(), 1.4));
@@ -195,9 +187,8 @@ ButtonPainter::FaceArt ButtonPainter::PictureFace(const QImage &picture, const Q
     };
 }
 
-ButtonPainter::FaceArt ButtonPainter::SwitchFace(const QString &text, int litStates, int pixelSize)
-{
-    return [text, litStates, pixelSize](QPainter &p, const QRectF &r, int state) {
+ButtonPainter::FaceArt ButtonPainter::SwitchFace(const QString& text, int litStates, int pixelSize) {
+    return [text, litStates, pixelSize](QPainter& p, const QRectF& r, int state) {
         const bool on = (litStates >> state) & 1;
         const QColor accent = on ? QColor(40, 96, 70) : QColor(62, 84, 110);
         const int look = (on && state == 3) ? 2 : state;
@@ -223,14 +214,12 @@ ButtonPainter::FaceArt ButtonPainter::SwitchFace(const QString &text, int litSta
     };
 }
 
-ButtonPainter::FaceArt ButtonPainter::CheckFace(bool checked)
-{
-    return [checked](QPainter &p, const QRectF &r, int state) {
+ButtonPainter::FaceArt ButtonPainter::CheckFace(bool checked) {
+    return [checked](QPainter& p, const QRectF& r, int state) {
         PlateState(p, r, state, QColor(50, 70, 94), 4);
-        if (!checked)
-            return;
-        const QRectF t = (state == 2 ? r.translated(1, 1) : r).adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2,
-                                                                         -r.height() * 0.2);
+        if (!checked) return;
+        const QRectF t = (state == 2 ? r.translated(1, 1) : r)
+                             .adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2, -r.height() * 0.2);
         QPainterPath tick;
         tick.moveTo(t.left(), t.center().y());
         tick.lineTo(t.left() + t.width() * 0.38, t.bottom());
@@ -243,10 +232,10 @@ ButtonPainter::FaceArt ButtonPainter::CheckFace(bool checked)
     };
 }
 
-QImage ButtonPainter::DigitStrip(QSize cell, const QColor &lit, const QColor &shownOver)
-{
+QImage ButtonPainter::DigitStrip(QSize cell, const QColor& lit, const QColor& shownOver) {
     // Segments a..g of the digits 0..9.
-    static const char *kSegments[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    static const char* kSegments[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                        "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     const int w = cell.width();
     const int h = cell.height();
     QImage strip(w * 12, h, QImage::Format_RGB32);
@@ -259,7 +248,7 @@ QImage ButtonPainter::DigitStrip(QSize cell, const QColor &lit, const QColor &sh
         const double sw = std::max(2.4, w * 0.2);
         const double l = sw * 0.5 + 1.5, r = w - sw * 0.5 - 2.5;
         const double t = sw * 0.5 + 1, b = h - sw * 0.5 - 1, m = h / 2.0;
-        const double slant = w * 0.08; // a little italic lean, like real displays
+        const double slant = w * 0.08;  // a little italic lean, like real displays
         auto pt = [&](double x, double y) { return QPointF(x + slant * (m - y) / (m - t), y); };
         if (g == 10) {
             p.setPen(Qt::NoPen);
@@ -268,10 +257,13 @@ QImage ButtonPainter::DigitStrip(QSize cell, const QColor &lit, const QColor &sh
             p.drawEllipse(pt(w / 2.0, h * 0.7), sw * 0.55, sw * 0.55);
         } else {
             const QString segs = kSegments[g];
-            const struct { char id; QPointF a, b; } lines[] = {
-                {'a', pt(l, t), pt(r, t)}, {'b', pt(r, t), pt(r, m)}, {'c', pt(r, m), pt(r, b)}, {'d', pt(l, b), pt(r, b)},
-                {'e', pt(l, m), pt(l, b)}, {'f', pt(l, t), pt(l, m)}, {'g', pt(l, m), pt(r, m)}};
-            for (const auto &s : lines) {
+            const struct {
+                char id;
+                QPointF a, b;
+            } lines[] = {{'a', pt(l, t), pt(r, t)}, {'b', pt(r, t), pt(r, m)}, {'c', pt(r, m), pt(r, b)},
+                         {'d', pt(l, b), pt(r, b)}, {'e', pt(l, m), pt(l, b)}, {'f', pt(l, t), pt(l, m)},
+                         {'g', pt(l, m), pt(r, m)}};
+            for (const auto& s : lines) {
                 const bool on = segs.contains(QChar(s.id));
                 // Unlit segments stay faintly visible, as on a real display.
                 p.setPen(Qt::NoPen);
@@ -280,8 +272,9 @@ QImage ButtonPainter::DigitStrip(QSize cell, const QColor &lit, const QColor &sh
                     p.drawPolygon(Segment(s.a, s.b, sw * 1.6));
                 }
                 auto dim = [&](int c, int under) { return (c * 11 + under * 89) / 100; };
-                p.setBrush(on ? lit : QColor(dim(lit.red(), shownOver.red()), dim(lit.green(), shownOver.green()),
-                                             dim(lit.blue(), shownOver.blue())));
+                p.setBrush(on ? lit
+                              : QColor(dim(lit.red(), shownOver.red()), dim(lit.green(), shownOver.green()),
+                                       dim(lit.blue(), shownOver.blue())));
                 p.drawPolygon(Segment(s.a, s.b, sw));
             }
         }
@@ -293,8 +286,7 @@ QImage ButtonPainter::DigitStrip(QSize cell, const QColor &lit, const QColor &sh
     return strip;
 }
 
-QImage ButtonPainter::FaceStrip(int size, const QColor &rim, const QColor &shownOver)
-{
+QImage ButtonPainter::FaceStrip(int size, const QColor& rim, const QColor& shownOver) {
     QImage strip(size * 3, size, QImage::Format_RGB32);
     strip.fill(PaintKit::Key());
     QPainter sp(&strip);
@@ -324,7 +316,8 @@ QImage ButtonPainter::FaceStrip(int size, const QColor &rim, const QColor &shown
             p.setBrush(QColor(26, 40, 82));
             p.drawEllipse(QPointF(c.x(), s * 0.98), s * 0.36, s * 0.26);
             p.setBrush(QColor(235, 238, 245));
-            QPolygonF collar({QPointF(c.x() - s * 0.16, s * 0.74), QPointF(c.x(), s * 0.88), QPointF(c.x() + s * 0.16, s * 0.74)});
+            QPolygonF collar(
+                {QPointF(c.x() - s * 0.16, s * 0.74), QPointF(c.x(), s * 0.88), QPointF(c.x() + s * 0.16, s * 0.74)});
             p.drawPolygon(collar);
             p.setBrush(QColor(232, 190, 150));
             p.drawEllipse(QPointF(c.x(), s * 0.52), s * 0.15, s * 0.17);
@@ -380,8 +373,7 @@ QImage ButtonPainter::FaceStrip(int size, const QColor &rim, const QColor &shown
     return strip;
 }
 
-QImage ButtonPainter::Bar(QSize size, const QColor &from, const QColor &to, const QColor &shownOver)
-{
+QImage ButtonPainter::Bar(QSize size, const QColor& from, const QColor& to, const QColor& shownOver) {
     QImage art = PaintKit::Clear(size.width(), size.height());
     QPainter p(&art);
     p.setRenderHint(QPainter::Antialiasing);
@@ -410,8 +402,7 @@ QImage ButtonPainter::Bar(QSize size, const QColor &from, const QColor &to, cons
     QImage out = PaintKit::Keyed(art, shownOver);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)
-            if ((out.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
-                out.setPixel(x, y, qRgb(250, 250, 250));
+            if ((out.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) out.setPixel(x, y, qRgb(250, 250, 250));
     out.setPixel(0, 0, PaintKit::Key().rgb());
     return out;
 }

@@ -6,8 +6,7 @@ class SkinOutput;
 
 // One picture showing every bitmap of the skin at 1:1 under its file name, so the art can be
 // looked over at a glance.
-class ContactSheet
-{
+class ContactSheet {
 public:
-    static void Write(const SkinOutput &output, const QString &path);
+    static void Write(const SkinOutput& output, const QString& path);
 };

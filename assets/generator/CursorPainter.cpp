@@ -1,21 +1,17 @@
 #include "CursorPainter.h"
 
+#include <QPainterPath>
+#include <cmath>
+
 #include "CursorWriter.h"
 #include "PaintKit.h"
 #include "SkinOutput.h"
 
-#include <QPainterPath>
-#include <cmath>
-
 namespace {
 
-QImage Canvas()
-{
-    return PaintKit::Clear(CursorPainter::Size, CursorPainter::Size);
-}
+QImage Canvas() { return PaintKit::Clear(CursorPainter::Size, CursorPainter::Size); }
 
-QPainterPath ArrowPath()
-{
+QPainterPath ArrowPath() {
     QPainterPath a;
     a.moveTo(1, 1);
     a.lineTo(1, 22);
@@ -28,8 +24,7 @@ QPainterPath ArrowPath()
     return a;
 }
 
-void Arrow(QPainter &p, const QColor &top, const QColor &bottom)
-{
+void Arrow(QPainter& p, const QColor& top, const QColor& bottom) {
     QLinearGradient g(QPointF(0, 0), QPointF(14, 26));
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
@@ -38,13 +33,11 @@ void Arrow(QPainter &p, const QColor &top, const QColor &bottom)
     p.drawPath(ArrowPath());
 }
 
-void Anchor(QPainter &p, QPointF c, double s, const QColor &colour)
-{
+void Anchor(QPainter& p, QPointF c, double s, const QColor& colour) {
     p.setPen(QPen(QColor(10, 12, 16), 3.2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1)
-            p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
+        if (pass == 1) p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
         p.drawEllipse(c + QPointF(0, -s * 0.8), s * 0.22, s * 0.22);
         p.drawLine(c + QPointF(0, -s * 0.58), c + QPointF(0, s * 0.8));
         p.drawLine(c + QPointF(-s * 0.4, -s * 0.3), c + QPointF(s * 0.4, -s * 0.3));
@@ -52,11 +45,11 @@ void Anchor(QPainter &p, QPointF c, double s, const QColor &colour)
     }
 }
 
-void Reticle(QPainter &p, QPointF c, double r, const QColor &colour, double turn, double gap)
-{
+void Reticle(QPainter& p, QPointF c, double r, const QColor& colour, double turn, double gap) {
     p.save();
     for (int pass = 0; pass < 2; ++pass) {
-        p.setPen(QPen(pass == 0 ? QColor(10, 10, 12, 220) : colour, pass == 0 ? 3.4 : 1.7, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(
+            QPen(pass == 0 ? QColor(10, 10, 12, 220) : colour, pass == 0 ? 3.4 : 1.7, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(c, r, r);
         for (int i = 0; i < 4; ++i) {
@@ -71,10 +64,9 @@ void Reticle(QPainter &p, QPointF c, double r, const QColor &colour, double turn
     p.restore();
 }
 
-} // namespace
+}  // namespace
 
-void CursorPainter::WriteAll(SkinOutput &out)
-{
+void CursorPainter::WriteAll(SkinOutput& out) {
     const QPointF centre(15.5, 15.5);
     {
         QImage img = Canvas();

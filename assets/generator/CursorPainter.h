@@ -3,9 +3,8 @@
 class SkinOutput;
 
 // The five skin cursors: "attack" animated, the others static.
-class CursorPainter
-{
+class CursorPainter {
 public:
     static constexpr int Size = 32;
-    static void WriteAll(SkinOutput &output);
+    static void WriteAll(SkinOutput& output);
 };

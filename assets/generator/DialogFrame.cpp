@@ -5,9 +5,8 @@
 #include "SkinConfigWriter.h"
 #include "SkinOutput.h"
 
-DialogFrame::DialogFrame(int width, int height, const QString &titleText)
-    : image(PaintKit::Blank(width, height, PaintKit::Steel())), title(titleText)
-{
+DialogFrame::DialogFrame(int width, int height, const QString& titleText)
+    : image(PaintKit::Blank(width, height, PaintKit::Steel())), title(titleText) {
     painter.begin(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -17,33 +16,28 @@ DialogFrame::DialogFrame(int width, int height, const QString &titleText)
     painter.drawLine(QPointF(12, TitleHeight + 0.5), QPointF(width - 12, TitleHeight + 0.5));
     if (!title.isEmpty()) {
         painter.setFont(PaintKit::Font(14, true));
-        PaintKit::ShadowText(painter, QRectF(16, 3, width - 32, TitleHeight - 4), Qt::AlignLeft | Qt::AlignVCenter, title,
-                             PaintKit::BrassLight());
+        PaintKit::ShadowText(painter, QRectF(16, 3, width - 32, TitleHeight - 4), Qt::AlignLeft | Qt::AlignVCenter,
+                             title, PaintKit::BrassLight());
     }
-    for (int x = 14; x < width - 8; x += 22)
-        PaintKit::Rivet(painter, QPointF(x, height - 6), 1.5);
+    for (int x = 14; x < width - 8; x += 22) PaintKit::Rivet(painter, QPointF(x, height - 6), 1.5);
     mask = PaintKit::Blank(width, TitleHeight, Qt::black);
 }
 
-void DialogFrame::Caption(const QRect &r, const QString &text, int flags)
-{
+void DialogFrame::Caption(const QRect& r, const QString& text, int flags) {
     painter.setFont(PaintKit::Font(12, true));
     PaintKit::ShadowText(painter, r, flags, text, PaintKit::Ink());
 }
 
-void DialogFrame::Note(const QRect &r, const QString &text)
-{
+void DialogFrame::Note(const QRect& r, const QString& text) {
     painter.setFont(PaintKit::Font(11, false, true));
     PaintKit::ShadowText(painter, r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, QColor(176, 194, 212));
 }
 
-void DialogFrame::EditWell(const QRect &r)
-{
+void DialogFrame::EditWell(const QRect& r) {
     PaintKit::Well(painter, QRectF(r).adjusted(-1, -1, 1, 1), 3, QColor(20, 28, 40));
 }
 
-void DialogFrame::Group(const QRect &r)
-{
+void DialogFrame::Group(const QRect& r) {
     painter.save();
     painter.setPen(QPen(QColor(0, 0, 0, 90), 1));
     painter.setBrush(QColor(0, 0, 0, 40));
@@ -54,20 +48,15 @@ void DialogFrame::Group(const QRect &r)
     painter.restore();
 }
 
-void DialogFrame::KeepOffMask(const QRect &r)
-{
+void DialogFrame::KeepOffMask(const QRect& r) {
     QPainter mp(&mask);
     mp.fillRect(r, Qt::white);
 }
 
-QColor DialogFrame::ColourAt(QPoint at) const
-{
-    return image.pixelColor(at.x() + 2, at.y() + 2);
-}
+QColor DialogFrame::ColourAt(QPoint at) const { return image.pixelColor(at.x() + 2, at.y() + 2); }
 
-void DialogFrame::Finish(SkinOutput &out, SkinConfigWriter &cfg, const QString &base, const QString &mskKey,
-                         const QString &bgrKey, const QString &capKey)
-{
+void DialogFrame::Finish(SkinOutput& out, SkinConfigWriter& cfg, const QString& base, const QString& mskKey,
+                         const QString& bgrKey, const QString& capKey) {
     painter.end();
     out.SaveBmp(base + ".bmp", image);
     RegionWriter::Write(RegionWriter::RoundedShape(image.width(), image.height(), 10), out.Path(base + ".rgn"));

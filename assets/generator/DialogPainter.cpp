@@ -23,26 +23,21 @@ const QString kCancel = "dlgcancel.bmp";
 const QString kHelp = "dlghelp.bmp";
 
 // OK, Help, Cancel left to right, ending `right` pixels from the left edge.
-void StandardButtons(SkinConfigWriter &cfg, const QString &ok, const QString &help, const QString &cancel, int right, int top)
-{
+void StandardButtons(SkinConfigWriter& cfg, const QString& ok, const QString& help, const QString& cancel, int right,
+                     int top) {
     const int w = DialogFrame::ButtonCell().width() + 8;
     cfg.DialogButton(ok, QPoint(right - 3 * w + 8, top), kOk);
-    if (!help.isEmpty())
-        cfg.DialogButton(help, QPoint(right - 2 * w + 8, top), kHelp);
+    if (!help.isEmpty()) cfg.DialogButton(help, QPoint(right - 2 * w + 8, top), kHelp);
     cfg.DialogButton(cancel, QPoint(right - w + 8, top), kCancel);
 }
 
-} // namespace
+}  // namespace
 
-DialogPainter::DialogPainter(SkinOutput &output, SkinConfigWriter &config) : out(output), cfg(config) {}
+DialogPainter::DialogPainter(SkinOutput& output, SkinConfigWriter& config) : out(output), cfg(config) {}
 
-void DialogPainter::MockStart(DialogFrame &frame)
-{
-    mock = frame.Image().convertToFormat(QImage::Format_RGB32);
-}
+void DialogPainter::MockStart(DialogFrame& frame) { mock = frame.Image().convertToFormat(QImage::Format_RGB32); }
 
-void DialogPainter::MockButton(QPoint at, const QString &file, int state)
-{
+void DialogPainter::MockButton(QPoint at, const QString& file, int state) {
     const QImage strip = QImage(out.Path(file)).convertToFormat(QImage::Format_RGB32);
     const int w = strip.width() / 4;
     QImage cell = strip.copy(state * w, 0, w, strip.height());
@@ -51,8 +46,7 @@ void DialogPainter::MockButton(QPoint at, const QString &file, int state)
     p.drawImage(at, PaintKit::Unkeyed(cell, under, QColor::fromRgb(strip.pixel(0, 0))));
 }
 
-void DialogPainter::MockEdit(const QRect &r, const QString &text, bool dark)
-{
+void DialogPainter::MockEdit(const QRect& r, const QString& text, bool dark) {
     QPainter p(&mock);
     p.fillRect(r, dark ? QColor(16, 28, 42) : kEditColour);
     p.setPen(dark ? QColor(214, 232, 244) : kEditFont.colour);
@@ -60,37 +54,31 @@ void DialogPainter::MockEdit(const QRect &r, const QString &text, bool dark)
     p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft | (dark ? Qt::AlignTop : Qt::AlignVCenter), text);
 }
 
-void DialogPainter::MockPicture(QPoint at, const QImage &picture)
-{
+void DialogPainter::MockPicture(QPoint at, const QImage& picture) {
     QPainter p(&mock);
     p.drawImage(at, picture);
 }
 
-void DialogPainter::MockText(const QRect &r, const QString &text)
-{
+void DialogPainter::MockText(const QRect& r, const QString& text) {
     QPainter p(&mock);
     p.setFont(PaintKit::Font(13, true));
     PaintKit::ShadowText(p, r, Qt::AlignCenter | Qt::TextWordWrap, text, kTextFont.colour);
 }
 
-void DialogPainter::MockEnd(const QString &name)
-{
-    out.AddPreview("(" + name + " as shown)", mock);
-}
+void DialogPainter::MockEnd(const QString& name) { out.AddPreview("(" + name + " as shown)", mock); }
 
-QString DialogPainter::Button(DialogFrame &frame, const QString &file, const QString &text, QPoint at, QSize cell)
-{
+QString DialogPainter::Button(DialogFrame& frame, const QString& file, const QString& text, QPoint at, QSize cell) {
     out.SaveBmp(file, ButtonPainter::FourState(cell, ButtonPainter::TextFace(text, 13), frame.ColourAt(at)));
     return file;
 }
 
-void DialogPainter::Switch(DialogFrame &frame, const QString &file, const QString &text, int litStates, QPoint at, QSize cell)
-{
-    out.SaveBmp(file, ButtonPainter::FourState(cell, ButtonPainter::SwitchFace(text, litStates, 12), frame.ColourAt(at)));
+void DialogPainter::Switch(DialogFrame& frame, const QString& file, const QString& text, int litStates, QPoint at,
+                           QSize cell) {
+    out.SaveBmp(file,
+                ButtonPainter::FourState(cell, ButtonPainter::SwitchFace(text, litStates, 12), frame.ColourAt(at)));
 }
 
-void DialogPainter::CommonButtons()
-{
+void DialogPainter::CommonButtons() {
     body = QColor(52, 72, 98);
     const QSize cell = DialogFrame::ButtonCell();
     out.SaveBmp(kOk, ButtonPainter::FourState(cell, ButtonPainter::TextFace("OK", 13, QColor(46, 92, 70)), body));
@@ -98,8 +86,7 @@ void DialogPainter::CommonButtons()
     out.SaveBmp(kHelp, ButtonPainter::FourState(cell, ButtonPainter::TextFace("Help", 13), body));
 }
 
-void DialogPainter::Information()
-{
+void DialogPainter::Information() {
     DialogFrame frame(370, 198, "Karvel");
     const QPoint icon(22, 56);
     constexpr int iconSize = 56;
@@ -127,20 +114,21 @@ void DialogPainter::Information()
     MockEnd("information dialog");
 }
 
-void DialogPainter::ChangeSkin()
-{
+void DialogPainter::ChangeSkin() {
     DialogFrame frame(400, 214, "Change skin");
     const QPoint preview(20, 46);
     frame.Group(QRect(preview - QPoint(5, 5), QSize(110, 100)));
     frame.Caption(QRect(140, 44, 240, 18), "Skin package");
     const QRect edit(140, 66, 210, 22);
     frame.EditWell(edit);
-    frame.Note(QRect(140, 96, 244, 48), "Browse for a .ksk file: its picture shows on the left. The new skin takes effect with a new game.");
+    frame.Note(QRect(140, 96, 244, 48),
+               "Browse for a .ksk file: its picture shows on the left. The new skin takes effect with a new game.");
     frame.Finish(out, cfg, "skinform", "msk_changeskinform_filenamemsk", "bgr_changeskinform_filenamebmp",
                  "cap_changeskinform_filenamebmpmask");
     cfg.Place("img_infoskin", preview);
     cfg.Edit("txt_infoedit", edit, kEditColour, kEditFont);
-    cfg.DialogButton("loadskin", QPoint(356, 64), Button(frame, "dlgbrowse.bmp", "...", QPoint(356, 64), QSize(28, 26)));
+    cfg.DialogButton("loadskin", QPoint(356, 64),
+                     Button(frame, "dlgbrowse.bmp", "...", QPoint(356, 64), QSize(28, 26)));
     cfg.DialogButton("okskin", QPoint(130, 170), kOk);
     cfg.DialogButton("helpskin", QPoint(216, 170), kHelp);
     cfg.DialogButton("cancelskin", QPoint(302, 170), kCancel);
@@ -154,8 +142,7 @@ void DialogPainter::ChangeSkin()
     MockEnd("skin dialog");
 }
 
-void DialogPainter::ChangeSound()
-{
+void DialogPainter::ChangeSound() {
     DialogFrame frame(400, 214, "Sounds");
     const QPoint preview(20, 46);
     frame.Group(QRect(preview - QPoint(5, 5), QSize(110, 100)));
@@ -188,8 +175,7 @@ void DialogPainter::ChangeSound()
     MockEnd("sound dialog");
 }
 
-void DialogPainter::InternetSettings()
-{
+void DialogPainter::InternetSettings() {
     DialogFrame frame(360, 228, "Internet settings");
     const QPoint proxyCheck(20, 44);
     const QPoint ipCheck(20, 138);
@@ -207,8 +193,10 @@ void DialogPainter::InternetSettings()
     cfg.Edit("txt_isproxyedit", proxy, kEditColour, kEditFont);
     cfg.Edit("txt_isproxyportedit", port, kEditColour, kEditFont);
     const QSize box(24, 24);
-    out.SaveBmp("checkon.bmp", ButtonPainter::FourState(box, ButtonPainter::CheckFace(true), frame.ColourAt(proxyCheck)));
-    out.SaveBmp("checkoff.bmp", ButtonPainter::FourState(box, ButtonPainter::CheckFace(false), frame.ColourAt(proxyCheck)));
+    out.SaveBmp("checkon.bmp",
+                ButtonPainter::FourState(box, ButtonPainter::CheckFace(true), frame.ColourAt(proxyCheck)));
+    out.SaveBmp("checkoff.bmp",
+                ButtonPainter::FourState(box, ButtonPainter::CheckFace(false), frame.ColourAt(proxyCheck)));
     cfg.Place("btn_checkproxy", proxyCheck);
     cfg.File("btn_checkproxy_spritesfilenamebmp", "checkon.bmp");
     cfg.File("btn_uncheckproxy_spritesfilenamebmp", "checkoff.bmp");
@@ -228,8 +216,7 @@ void DialogPainter::InternetSettings()
     MockEnd("Internet settings");
 }
 
-void DialogPainter::NewGame()
-{
+void DialogPainter::NewGame() {
     DialogFrame frame(470, 330, "New game");
     frame.Caption(QRect(20, 44, 96, 22), "Your name");
     frame.Caption(QRect(20, 76, 96, 22), "Game type");
@@ -264,9 +251,11 @@ void DialogPainter::NewGame()
     cfg.Edit("cbx_rightname", address, kEditColour, kEditFont);
 
     // Opponent kinds: the visible On picture marks the choice; Off pictures are clicked to choose.
-    const struct { QString key, text; QPoint at; } kinds[] = {
-        {"computer", "Computer", computer}, {"network", "LAN", network}, {"internet", "Internet", internet}};
-    for (const auto &k : kinds) {
+    const struct {
+        QString key, text;
+        QPoint at;
+    } kinds[] = {{"computer", "Computer", computer}, {"network", "LAN", network}, {"internet", "Internet", internet}};
+    for (const auto& k : kinds) {
         cfg.Place("btn_" + k.key, k.at);
         Switch(frame, "kind" + k.key + "on.bmp", k.text, 0xF, k.at, kindCell);
         Switch(frame, "kind" + k.key + "off.bmp", k.text, 0x0, k.at, kindCell);
@@ -313,12 +302,10 @@ void DialogPainter::NewGame()
     MockEnd("new game dialog");
 }
 
-void DialogPainter::Network()
-{
+void DialogPainter::Network() {
     DialogFrame frame(420, 340, "");
     const QPoint help(334, 4), minimize(362, 4), cancel(390, 4);
-    for (QPoint at : {help, minimize, cancel})
-        frame.KeepOffMask(QRect(at, kSmallCell));
+    for (QPoint at : {help, minimize, cancel}) frame.KeepOffMask(QRect(at, kSmallCell));
     const QRect chat(16, 44, 388, 196);
     frame.EditWell(chat);
     const QRect message(16, 254, 292, 22);
@@ -327,9 +314,9 @@ void DialogPainter::Network()
     frame.Caption(QRect(128, 296, 46, 18), "Sent", Qt::AlignRight | Qt::AlignVCenter);
     frame.Caption(QRect(212, 296, 68, 18), "Received", Qt::AlignRight | Qt::AlignVCenter);
     frame.Caption(QRect(318, 296, 50, 18), "Errors", Qt::AlignRight | Qt::AlignVCenter);
-    for (const QRect &r : {sLabel, rLabel, eLabel})
-        frame.EditWell(r);
-    frame.Finish(out, cfg, "netform", "msk_netform_filenamemsk", "bgr_netform_filenamebmp", "cap_netform_filenamebmpmask");
+    for (const QRect& r : {sLabel, rLabel, eLabel}) frame.EditWell(r);
+    frame.Finish(out, cfg, "netform", "msk_netform_filenamemsk", "bgr_netform_filenamebmp",
+                 "cap_netform_filenamebmpmask");
 
     cfg.Edit("txt_messageedit", message, kEditColour, kEditFont);
     cfg.Bounds("mem_chat", chat);
@@ -347,8 +334,10 @@ void DialogPainter::Network()
     cfg.FontKeys("txt_captionlabel", {"Liberation Sans", 11, PaintKit::BrassLight(), true, false}, true);
     cfg.ShadowKeys("txt_captionlabel", {QColor(0, 0, 0), 2, 1});
 
-    cfg.DialogButton("sendmessage", QPoint(316, 252), Button(frame, "dlgsend.bmp", "Send", QPoint(316, 252), QSize(88, 26)));
-    cfg.DialogButton("messages", QPoint(16, 292), Button(frame, "dlgphrases.bmp", "Phrases", QPoint(16, 292), QSize(96, 26)));
+    cfg.DialogButton("sendmessage", QPoint(316, 252),
+                     Button(frame, "dlgsend.bmp", "Send", QPoint(316, 252), QSize(88, 26)));
+    cfg.DialogButton("messages", QPoint(16, 292),
+                     Button(frame, "dlgphrases.bmp", "Phrases", QPoint(16, 292), QSize(96, 26)));
     cfg.DialogButton("helpnet", help, Button(frame, "dlgqhelp.bmp", "?", help, kSmallCell));
     cfg.DialogButton("minimizenet", minimize, Button(frame, "dlgminimize.bmp", "_", minimize, kSmallCell));
     cfg.DialogButton("cancelnet", cancel, Button(frame, "dlgclose.bmp", "x", cancel, kSmallCell));
@@ -357,12 +346,12 @@ void DialogPainter::Network()
     {
         QPainter p(&mock);
         p.setFont(PaintKit::Font(15, true));
-        PaintKit::ShadowText(p, QRectF(16, 5, 300, 22), Qt::AlignLeft | Qt::AlignVCenter, "Connected", PaintKit::BrassLight());
+        PaintKit::ShadowText(p, QRectF(16, 5, 300, 22), Qt::AlignLeft | Qt::AlignVCenter, "Connected",
+                             PaintKit::BrassLight());
     }
     MockEdit(chat, "Anna::Good luck!\nCaptain::You too. Ready?\nAnna::Ready.", true);
     MockEdit(message, "Nice shot!");
-    for (const QRect &r : {sLabel, rLabel, eLabel})
-        MockEdit(r, "12", true);
+    for (const QRect& r : {sLabel, rLabel, eLabel}) MockEdit(r, "12", true);
     MockButton(QPoint(316, 252), "dlgsend.bmp", 1);
     MockButton(QPoint(16, 292), "dlgphrases.bmp");
     MockButton(help, "dlgqhelp.bmp");
@@ -371,8 +360,7 @@ void DialogPainter::Network()
     MockEnd("network window");
 }
 
-void DialogPainter::WriteAll()
-{
+void DialogPainter::WriteAll() {
     CommonButtons();
     cfg.Comment("Information dialog");
     Information();

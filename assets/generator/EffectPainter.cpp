@@ -5,8 +5,7 @@
 #include <cmath>
 #include <random>
 
-void EffectPainter::Blast(QPainter &p, QPointF centre, double radius, double phase, int seed)
-{
+void EffectPainter::Blast(QPainter& p, QPointF centre, double radius, double phase, int seed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     std::mt19937 rng(seed);
@@ -22,10 +21,8 @@ void EffectPainter::Blast(QPainter &p, QPointF centre, double radius, double pha
         const double a = M_PI * i / spikes + u(rng) * 0.2;
         const double rr = (i % 2 == 0) ? r * (0.95 + 0.25 * u(rng)) : r * 0.55;
         const QPointF pt = centre + QPointF(std::cos(a) * rr, std::sin(a) * rr);
-        if (i == 0)
-            star.moveTo(pt);
-        else
-            star.lineTo(pt);
+        if (i == 0) star.moveTo(pt);
+        else star.lineTo(pt);
     }
     star.closeSubpath();
     QRadialGradient g(centre, r);
@@ -38,8 +35,7 @@ void EffectPainter::Blast(QPainter &p, QPointF centre, double radius, double pha
     p.drawPath(star);
 
     // Late phase: the fireball turns to smoke
-    if (phase > 0.45)
-        Smoke(p, centre + QPointF(0, -radius * 0.15), r * 0.7, int(170 * (phase - 0.3)), seed + 1);
+    if (phase > 0.45) Smoke(p, centre + QPointF(0, -radius * 0.15), r * 0.7, int(170 * (phase - 0.3)), seed + 1);
 
     // Sparks flying out
     p.setPen(QPen(QColor(255, 240, 160, int(230 * fade)), 1.1, Qt::SolidLine, Qt::RoundCap));
@@ -47,13 +43,13 @@ void EffectPainter::Blast(QPainter &p, QPointF centre, double radius, double pha
         const double a = u(rng) * 2 * M_PI;
         const double d0 = r * (0.7 + 0.3 * u(rng));
         const double d1 = d0 + radius * 0.25 * grow;
-        p.drawLine(centre + QPointF(std::cos(a) * d0, std::sin(a) * d0), centre + QPointF(std::cos(a) * d1, std::sin(a) * d1));
+        p.drawLine(centre + QPointF(std::cos(a) * d0, std::sin(a) * d0),
+                   centre + QPointF(std::cos(a) * d1, std::sin(a) * d1));
     }
     p.restore();
 }
 
-void EffectPainter::Flames(QPainter &p, QPointF base, double size, int frame, int frameCount, int seed)
-{
+void EffectPainter::Flames(QPainter& p, QPointF base, double size, int frame, int frameCount, int seed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     std::mt19937 rng(seed);
@@ -63,7 +59,8 @@ void EffectPainter::Flames(QPainter &p, QPointF base, double size, int frame, in
     for (int k = 0; k < tongues; ++k) {
         const double ph = u(rng) * 2 * M_PI;
         const double x = base.x() + (k - (tongues - 1) / 2.0) * size * 0.22 + std::sin(t + ph) * size * 0.04;
-        const double h = size * (0.45 + 0.25 * (0.5 + 0.5 * std::sin(t * (1 + k % 2) + ph))) * (k == 1 || k == 2 ? 1.15 : 0.8);
+        const double h =
+            size * (0.45 + 0.25 * (0.5 + 0.5 * std::sin(t * (1 + k % 2) + ph))) * (k == 1 || k == 2 ? 1.15 : 0.8);
         const double w = size * 0.17;
         const double sway = std::sin(t + ph * 1.3) * size * 0.08;
         QPainterPath flame;
@@ -89,8 +86,7 @@ void EffectPainter::Flames(QPainter &p, QPointF base, double size, int frame, in
     p.restore();
 }
 
-void EffectPainter::Smoke(QPainter &p, QPointF centre, double radius, int alpha, int seed)
-{
+void EffectPainter::Smoke(QPainter& p, QPointF centre, double radius, int alpha, int seed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     std::mt19937 rng(seed);
@@ -111,8 +107,7 @@ void EffectPainter::Smoke(QPainter &p, QPointF centre, double radius, int alpha,
     p.restore();
 }
 
-void EffectPainter::Scorch(QPainter &p, QPointF centre, double radius, int seed)
-{
+void EffectPainter::Scorch(QPainter& p, QPointF centre, double radius, int seed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     std::mt19937 rng(seed);
@@ -131,10 +126,8 @@ void EffectPainter::Scorch(QPainter &p, QPointF centre, double radius, int seed)
         const double a = 2 * M_PI * (i % n) / n;
         const double rr = radius * (0.22 + 0.18 * u(rng));
         const QPointF pt = centre + QPointF(std::cos(a) * rr, std::sin(a) * rr * 0.75);
-        if (i == 0)
-            hole.moveTo(pt);
-        else
-            hole.lineTo(pt);
+        if (i == 0) hole.moveTo(pt);
+        else hole.lineTo(pt);
     }
     hole.closeSubpath();
     p.setBrush(QColor(8, 6, 6));
@@ -143,8 +136,7 @@ void EffectPainter::Scorch(QPainter &p, QPointF centre, double radius, int seed)
     p.restore();
 }
 
-void EffectPainter::Foam(QPainter &p, QPointF centre, double radius, double spread, int alpha, int seed)
-{
+void EffectPainter::Foam(QPainter& p, QPointF centre, double radius, double spread, int alpha, int seed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     std::mt19937 rng(seed);
@@ -161,8 +153,7 @@ void EffectPainter::Foam(QPainter &p, QPointF centre, double radius, double spre
     p.restore();
 }
 
-void EffectPainter::Bubbles(QPainter &p, QPointF centre, double radius, int count, int seed)
-{
+void EffectPainter::Bubbles(QPainter& p, QPointF centre, double radius, int count, int seed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     std::mt19937 rng(seed);
@@ -177,8 +168,7 @@ void EffectPainter::Bubbles(QPainter &p, QPointF centre, double radius, int coun
     p.restore();
 }
 
-void EffectPainter::Embers(QPainter &p, QPointF centre, double radius, int seed)
-{
+void EffectPainter::Embers(QPainter& p, QPointF centre, double radius, int seed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     std::mt19937 rng(seed);

@@ -9,8 +9,7 @@ class SkinOutput;
 // The game definitions of the skin: the field list and field files with their cell pictures,
 // the game types, the object bitmaps, kinds, allotments and sprite files, and the placement
 // button pictures of every kind.
-class GameDefinitionWriter
-{
+class GameDefinitionWriter {
 public:
     static constexpr int CellSize = 32;
     static constexpr int Rows = 10;
@@ -20,31 +19,29 @@ public:
     static constexpr int NoPlayerId = -1;
     static QSize PlacementButtonCell() { return QSize(72, 56); }
 
-    explicit GameDefinitionWriter(SkinOutput &output);
+    explicit GameDefinitionWriter(SkinOutput& output);
     void WriteAll();
 
 private:
-    struct Kind
-    {
+    struct Kind {
         QString name;
-        int type;       // 0 ship, 1 mine, 2 animation
+        int type;  // 0 ship, 1 mine, 2 animation
         int cells;
         QString resource;
         bool turns;
     };
-    struct Allotment
-    {
+    struct Allotment {
         QString kind;
         int copies;
     };
 
     void WriteCells();
-    void WriteField(const QString &fileName, const std::vector<std::pair<int, int>> &shoals);
+    void WriteField(const QString& fileName, const std::vector<std::pair<int, int>>& shoals);
     void WriteObjectPictures();
-    void WriteGameType(const QString &typeFile, const QString &kindsFile, const QString &allotFile,
-                       const std::vector<Kind> &kinds, const std::vector<Allotment> &fleet);
+    void WriteGameType(const QString& typeFile, const QString& kindsFile, const QString& allotFile,
+                       const std::vector<Kind>& kinds, const std::vector<Allotment>& fleet);
     QString ShapeText(int cells, bool turned) const;
 
-    SkinOutput &out;
-    std::vector<std::pair<int, int>> shoalCells; // all shoal pictures written so far
+    SkinOutput& out;
+    std::vector<std::pair<int, int>> shoalCells;  // all shoal pictures written so far
 };

@@ -1,5 +1,8 @@
 #include "MainWindowPainter.h"
 
+#include <QPainterPath>
+#include <cmath>
+
 #include "ButtonPainter.h"
 #include "GameDefinitionWriter.h"
 #include "PaintKit.h"
@@ -8,9 +11,6 @@
 #include "SkinConfigWriter.h"
 #include "SkinOutput.h"
 #include "WaterPainter.h"
-
-#include <QPainterPath>
-#include <cmath>
 
 namespace {
 
@@ -56,28 +56,22 @@ constexpr int kSlotTop = 490;
 const QColor kFrame(28, 44, 66);
 const QColor kWell(14, 20, 28);
 
-void Caption(QPainter &p, const QRectF &r, const QString &text, int flags = Qt::AlignCenter)
-{
+void Caption(QPainter& p, const QRectF& r, const QString& text, int flags = Qt::AlignCenter) {
     p.setFont(PaintKit::Font(10, true));
     PaintKit::ShadowText(p, r, flags, text, PaintKit::Brass());
 }
 
-void DigitWell(QPainter &p, QPoint at, QSize digit, int chars)
-{
+void DigitWell(QPainter& p, QPoint at, QSize digit, int chars) {
     PaintKit::Well(p, QRectF(at.x() - 4, at.y() - 3, digit.width() * chars + 8, digit.height() + 6), 4, kWell);
 }
 
-QColor Under(const QImage &img, QPoint at)
-{
-    return img.pixelColor(at.x() + 2, at.y() + 2);
-}
+QColor Under(const QImage& img, QPoint at) { return img.pixelColor(at.x() + 2, at.y() + 2); }
 
-} // namespace
+}  // namespace
 
-MainWindowPainter::MainWindowPainter(SkinOutput &output, SkinConfigWriter &config) : out(output), cfg(config) {}
+MainWindowPainter::MainWindowPainter(SkinOutput& output, SkinConfigWriter& config) : out(output), cfg(config) {}
 
-void MainWindowPainter::Background()
-{
+void MainWindowPainter::Background() {
     background = PaintKit::Blank(Width, Height, kFrame);
     QPainter p(&background);
     p.setRenderHint(QPainter::Antialiasing);
@@ -85,8 +79,7 @@ void MainWindowPainter::Background()
 
     // Hull plating: faint seams and rivet rows across the body.
     p.setPen(QPen(QColor(0, 0, 0, 70), 1));
-    for (int y = 160; y < Height; y += 140)
-        p.drawLine(QPointF(8, y), QPointF(Width - 8, y));
+    for (int y = 160; y < Height; y += 140) p.drawLine(QPointF(8, y), QPointF(Width - 8, y));
     for (int x = 8; x < Width; x += 24) {
         PaintKit::Rivet(p, QPointF(x + 12, kTitleHeight + 1), 1.8);
         PaintKit::Rivet(p, QPointF(x + 12, Height - 7), 1.8);
@@ -101,7 +94,8 @@ void MainWindowPainter::Background()
     p.setPen(QPen(PaintKit::Brass(), 1.5));
     p.drawLine(QPointF(16, kTitleHeight - 1.5), QPointF(Width - 16, kTitleHeight - 1.5));
     p.setFont(PaintKit::Font(11, false, true));
-    PaintKit::ShadowText(p, QRectF(560, 4, 150, kTitleHeight - 8), Qt::AlignCenter, "naval battle", QColor(170, 190, 210));
+    PaintKit::ShadowText(p, QRectF(560, 4, 150, kTitleHeight - 8), Qt::AlignCenter, "naval battle",
+                         QColor(170, 190, 210));
 
     // Player plates
     PaintKit::MetalPlate(p, kLeftPlate, 8, PaintKit::Steel(), 13);
@@ -132,8 +126,10 @@ void MainWindowPainter::Background()
     const int fh = GameDefinitionWriter::Rows * GameDefinitionWriter::CellSize;
     p.drawImage(origin, water.Water(fw, fh, 0.8));
     for (int corner = 0; corner < 4; ++corner)
-        PaintKit::Rivet(p, QPointF(corner % 2 ? kFieldFrame.right() - 3 : kFieldFrame.left() + 4,
-                                   corner / 2 ? kFieldFrame.bottom() - 3 : kFieldFrame.top() + 4), 2.2);
+        PaintKit::Rivet(p,
+                        QPointF(corner % 2 ? kFieldFrame.right() - 3 : kFieldFrame.left() + 4,
+                                corner / 2 ? kFieldFrame.bottom() - 3 : kFieldFrame.top() + 4),
+                        2.2);
 
     // Bottom panel: fleet bars, score, time and level.
     PaintKit::MetalPlate(p, kBottomPanel, 8, PaintKit::Steel(), 15);
@@ -161,8 +157,7 @@ void MainWindowPainter::Background()
     mp.setPen(Qt::NoPen);
     mp.setBrush(Qt::white);
     mp.drawRect(kLogo);
-    for (int left : kMenuLeft)
-        mp.drawRect(QRect(QPoint(left, kMenuTop), kMenuCell));
+    for (int left : kMenuLeft) mp.drawRect(QRect(QPoint(left, kMenuTop), kMenuCell));
     mp.drawRect(QRect(kMinimize, kRoundCell));
     mp.drawRect(QRect(kClose, kRoundCell));
     mp.end();
@@ -178,8 +173,7 @@ void MainWindowPainter::Background()
     cfg.Int("pole_position_top", FieldOrigin().y());
 }
 
-void MainWindowPainter::PlacementPanel()
-{
+void MainWindowPainter::PlacementPanel() {
     panel = PaintKit::Blank(kBottomPanel.width(), kBottomPanel.height(), kFrame);
     QPainter p(&panel);
     p.setRenderHint(QPainter::Antialiasing);
@@ -187,14 +181,17 @@ void MainWindowPainter::PlacementPanel()
     p.drawImage(0, 0, background.copy(kBottomPanel));
     PaintKit::MetalPlate(p, QRectF(0, 0, kBottomPanel.width(), kBottomPanel.height()), 8, QColor(40, 62, 88), 16);
     p.setFont(PaintKit::Font(12, true));
-    PaintKit::ShadowText(p, QRectF(14, 2, 400, 24), Qt::AlignLeft | Qt::AlignVCenter, "PLACE YOUR FLEET", PaintKit::BrassLight());
+    PaintKit::ShadowText(p, QRectF(14, 2, 400, 24), Qt::AlignLeft | Qt::AlignVCenter, "PLACE YOUR FLEET",
+                         PaintKit::BrassLight());
     p.setFont(PaintKit::Font(11, false, true));
     PaintKit::ShadowText(p, QRectF(300, 2, kBottomPanel.width() - 314, 24), Qt::AlignRight | Qt::AlignVCenter,
                          "Pick a ship, then click the water. Right click turns it.", QColor(196, 210, 224));
     for (int i = 0; i < 8; ++i) {
         const QSize cell = GameDefinitionWriter::PlacementButtonCell();
-        PaintKit::Well(p, QRectF(kSlotLeft + i * kSlotStep - kBottomPanel.left() - 1, kSlotTop - kBottomPanel.top() - 1,
-                                 cell.width() + 2, cell.height() + 2), 6, QColor(20, 30, 44));
+        PaintKit::Well(p,
+                       QRectF(kSlotLeft + i * kSlotStep - kBottomPanel.left() - 1, kSlotTop - kBottomPanel.top() - 1,
+                              cell.width() + 2, cell.height() + 2),
+                       6, QColor(20, 30, 44));
     }
     p.end();
     out.SaveBmp("setpanel.bmp", panel);
@@ -209,10 +206,8 @@ void MainWindowPainter::PlacementPanel()
     }
 }
 
-void MainWindowPainter::Buttons()
-{
-    struct Main
-    {
+void MainWindowPainter::Buttons() {
+    struct Main {
         QString name;
         QPoint at;
         QString hint;
@@ -226,11 +221,12 @@ void MainWindowPainter::Buttons()
     const QString menuHint[4] = {"Start a new game", "Game menu", "Settings menu", "Help menu"};
     for (int i = 0; i < 4; ++i) {
         const QPoint at(kMenuLeft[i], kMenuTop);
-        buttons.push_back({menuName[i], at, menuHint[i], "btn" + menuName[i] + ".bmp",
-                           ButtonPainter::FourState(kMenuCell, ButtonPainter::TextFace(menuText[i], 13), Under(background, at)), 4});
+        buttons.push_back(
+            {menuName[i], at, menuHint[i], "btn" + menuName[i] + ".bmp",
+             ButtonPainter::FourState(kMenuCell, ButtonPainter::TextFace(menuText[i], 13), Under(background, at)), 4});
     }
 
-    auto logoFace = [](QPainter &p, const QRectF &r, int state) {
+    auto logoFace = [](QPainter& p, const QRectF& r, int state) {
         ButtonPainter::PlateState(p, r, state, QColor(32, 52, 80), 8);
         const QRectF t = state == 2 ? r.translated(1, 1) : r;
         // anchor emblem
@@ -244,34 +240,40 @@ void MainWindowPainter::Buttons()
         QFont f = PaintKit::Font(21, true);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
         p.setFont(f);
-        PaintKit::ShadowText(p, t.adjusted(34, 0, -4, 0), Qt::AlignCenter, "KARVEL",
-                             state == 3 ? QColor(130, 130, 130) : (state == 1 ? PaintKit::BrassLight() : PaintKit::Brass()),
-                             QColor(0, 0, 0, 200), QPointF(1.5, 1.5));
+        PaintKit::ShadowText(
+            p, t.adjusted(34, 0, -4, 0), Qt::AlignCenter, "KARVEL",
+            state == 3 ? QColor(130, 130, 130) : (state == 1 ? PaintKit::BrassLight() : PaintKit::Brass()),
+            QColor(0, 0, 0, 200), QPointF(1.5, 1.5));
     };
     buttons.push_back({"karvel", kLogo.topLeft(), "Karvel home page", "btnkarvel.bmp",
                        ButtonPainter::FiveCell(kLogo.size(), logoFace, Under(background, kLogo.topLeft()), 8), 5});
 
-    auto minimizeIcon = [](QPainter &p, const QRectF &r, int state) {
+    auto minimizeIcon = [](QPainter& p, const QRectF& r, int state) {
         p.setPen(QPen(ButtonPainter::StateInk(state), 2.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(r.left() + 1, r.bottom() - 1), QPointF(r.right() - 1, r.bottom() - 1));
     };
-    auto closeIcon = [](QPainter &p, const QRectF &r, int state) {
+    auto closeIcon = [](QPainter& p, const QRectF& r, int state) {
         p.setPen(QPen(state == 3 ? QColor(130, 130, 130) : QColor(255, 236, 230), 2.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(r.topLeft() + QPointF(1, 1), r.bottomRight() - QPointF(1, 1));
         p.drawLine(r.topRight() + QPointF(-1, 1), r.bottomLeft() + QPointF(1, -1));
     };
-    buttons.push_back({"minimize", kMinimize, "Minimize", "btnminimize.bmp",
-                       ButtonPainter::FiveCell(kRoundCell, ButtonPainter::IconFace(minimizeIcon, PaintKit::Steel(), true),
-                                               Under(background, kMinimize), 15), 5});
-    buttons.push_back({"close", kClose, "Close", "btnclose.bmp",
-                       ButtonPainter::FiveCell(kRoundCell, ButtonPainter::IconFace(closeIcon, QColor(150, 40, 36), true),
-                                               Under(background, kClose), 15), 5});
+    buttons.push_back(
+        {"minimize", kMinimize, "Minimize", "btnminimize.bmp",
+         ButtonPainter::FiveCell(kRoundCell, ButtonPainter::IconFace(minimizeIcon, PaintKit::Steel(), true),
+                                 Under(background, kMinimize), 15),
+         5});
+    buttons.push_back(
+        {"close", kClose, "Close", "btnclose.bmp",
+         ButtonPainter::FiveCell(kRoundCell, ButtonPainter::IconFace(closeIcon, QColor(150, 40, 36), true),
+                                 Under(background, kClose), 15),
+         5});
 
     auto arrow = [](bool left) {
-        return [left](QPainter &p, const QRectF &r, int state) {
+        return [left](QPainter& p, const QRectF& r, int state) {
             const double dir = left ? -1 : 1;
             const QPointF c = r.center();
-            QPolygonF tri({c + QPointF(dir * r.width() * 0.5, 0), c + QPointF(-dir * r.width() * 0.4, -r.height() * 0.32),
+            QPolygonF tri({c + QPointF(dir * r.width() * 0.5, 0),
+                           c + QPointF(-dir * r.width() * 0.4, -r.height() * 0.32),
                            c + QPointF(-dir * r.width() * 0.4, r.height() * 0.32)});
             p.setPen(QPen(QColor(8, 10, 14), 1));
             p.setBrush(ButtonPainter::StateInk(state));
@@ -288,20 +290,18 @@ void MainWindowPainter::Buttons()
     // The loader reads the buttons in this order: newgame, game, settings, help, karvel,
     // minimize, close, then the two scroll buttons (which take no nvwset).
     cfg.Comment("Main window buttons: strips of 4 cells (top-left pixel transparent) or 5 (last cell the mask)");
-    for (const Main &b : buttons) {
+    for (const Main& b : buttons) {
         out.SaveBmp(b.file, b.strip);
         const QString k = "btn_" + b.name;
         cfg.Place(k, b.at);
         cfg.File(k + "_spritesfilenamebmp", b.file);
         cfg.Int(k + "_numbersprites", b.count);
         cfg.Text(k + "_defaulthint", b.hint);
-        if (b.name != "scrollleft" && b.name != "scrollright")
-            cfg.Text(k + "_nvwset", "");
+        if (b.name != "scrollleft" && b.name != "scrollright") cfg.Text(k + "_nvwset", "");
     }
 }
 
-void MainWindowPainter::Displays()
-{
+void MainWindowPainter::Displays() {
     out.SaveBmp("digits.bmp", ButtonPainter::DigitStrip(kBigDigit, QColor(255, 184, 60), kWell));
     out.SaveBmp("digitsg.bmp", ButtonPainter::DigitStrip(kBigDigit, QColor(110, 240, 130), kWell));
     out.SaveBmp("digitsr.bmp", ButtonPainter::DigitStrip(kBigDigit, QColor(255, 96, 80), kWell));
@@ -311,8 +311,7 @@ void MainWindowPainter::Displays()
     out.SaveBmp("barl.bmp", ButtonPainter::Bar(kBar, QColor(30, 150, 70), QColor(150, 240, 110), kWell));
     out.SaveBmp("barr.bmp", ButtonPainter::Bar(kBar, QColor(250, 150, 60), QColor(190, 30, 30), kWell));
 
-    struct Display
-    {
+    struct Display {
         QString name;
         QPoint at;
         QString file;
@@ -330,7 +329,7 @@ void MainWindowPainter::Displays()
         {"facerightplayer", kFaceRight, "facer.bmp", 3, "1", false},
     };
     cfg.Comment("Digit displays: strips of \"0123456789: \", faces one cell per player kind");
-    for (const Display &d : displays) {
+    for (const Display& d : displays) {
         const QString k = "ind_" + d.name;
         cfg.Place(k, d.at);
         cfg.File(k + "_spritesfilenamebmp", d.file);
@@ -351,10 +350,8 @@ void MainWindowPainter::Displays()
     cfg.Text("prg_rightplayer_nvwset", "1");
 }
 
-void MainWindowPainter::Labels()
-{
-    struct Label
-    {
+void MainWindowPainter::Labels() {
+    struct Label {
         QString name;
         QRect bounds;
         SkinConfigWriter::Font font;
@@ -366,7 +363,7 @@ void MainWindowPainter::Labels()
                             {"namerightplayer", kNameRight, nameFont, "Computer"},
                             {"status", kStatus, statusFont, "Game over"}};
     cfg.Comment("Labels over the drawing area");
-    for (const Label &l : labels) {
+    for (const Label& l : labels) {
         const QString k = "txt_" + l.name;
         cfg.Bounds(k, l.bounds);
         cfg.FontKeys(k, l.font, false);
@@ -376,8 +373,7 @@ void MainWindowPainter::Labels()
     }
 }
 
-void MainWindowPainter::ComposePreview()
-{
+void MainWindowPainter::ComposePreview() {
     preview = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&preview);
     const WaterPainter water(GameDefinitionWriter::CellSize);
@@ -398,8 +394,7 @@ void MainWindowPainter::ComposePreview()
     p.end();
 }
 
-void MainWindowPainter::WriteAll()
-{
+void MainWindowPainter::WriteAll() {
     Background();
     PlacementPanel();
     Buttons();

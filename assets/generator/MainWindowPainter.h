@@ -9,14 +9,13 @@ class SkinOutput;
 
 // The main window: background with the field frame and display wells, window shape, drag mask,
 // placement panel, the nine buttons, digit, face and bar strips, and the three labels.
-class MainWindowPainter
-{
+class MainWindowPainter {
 public:
     static constexpr int Width = 800;
     static constexpr int Height = 580;
     static QPoint FieldOrigin() { return QPoint(64, 128); }
 
-    MainWindowPainter(SkinOutput &output, SkinConfigWriter &config);
+    MainWindowPainter(SkinOutput& output, SkinConfigWriter& config);
     void WriteAll();
     // The whole window as a player sees it, for the preview picture.
     QImage Preview() const { return preview; }
@@ -29,8 +28,8 @@ private:
     void Labels();
     void ComposePreview();
 
-    SkinOutput &out;
-    SkinConfigWriter &cfg;
+    SkinOutput& out;
+    SkinConfigWriter& cfg;
     QImage background;
     QImage panel;
     QImage preview;

@@ -1,17 +1,16 @@
 #include "MinePainter.h"
 
-#include "EffectPainter.h"
-#include "PaintKit.h"
-#include "ShipFrameLayout.h"
-
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
 
+#include "EffectPainter.h"
+#include "PaintKit.h"
+#include "ShipFrameLayout.h"
+
 MinePainter::MinePainter(int cellSize) : cell(cellSize) {}
 
-QImage MinePainter::Mine() const
-{
+QImage MinePainter::Mine() const {
     const double c = cell;
     QImage img = PaintKit::Clear(cell, cell);
     QPainter p(&img);
@@ -46,13 +45,9 @@ QImage MinePainter::Mine() const
     return img;
 }
 
-QImage MinePainter::Icon(QSize box) const
-{
-    return Mine().scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
+QImage MinePainter::Icon(QSize box) const { return Mine().scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation); }
 
-QImage MinePainter::Frame(int frame) const
-{
+QImage MinePainter::Frame(int frame) const {
     using F = ShipFrameLayout;
     const double c = cell;
     const QPointF centre(c / 2, c / 2);
@@ -78,7 +73,8 @@ QImage MinePainter::Frame(int frame) const
         p.fillRect(canvas.rect(), QColor(230, 30, 30, 150));
     } else if (frame >= F::HitStart && frame <= F::HitStop) {
         p.drawImage(0, 0, mine);
-        EffectPainter::Blast(p, centre, c * 0.45, double(frame - F::HitStart) / (F::HitStop - F::HitStart), 901 + frame);
+        EffectPainter::Blast(p, centre, c * 0.45, double(frame - F::HitStart) / (F::HitStop - F::HitStart),
+                             901 + frame);
     } else if (frame >= F::BurnStart && frame <= F::BurnStop) {
         p.drawImage(0, 0, mine);
         lamp((frame - F::BurnStart) % 2 ? 230 : 90);
@@ -89,10 +85,8 @@ QImage MinePainter::Frame(int frame) const
         // A water column: the blast lifts the sea, then the spray falls back in a widening ring.
         const int k = frame - F::CrashStart;
         const int n = F::CrashStop - F::CrashStart + 1;
-        if (k < 2)
-            p.drawImage(0, 0, mine);
-        if (k < 5)
-            EffectPainter::Blast(p, centre, c * 0.52, 0.15 + k * 0.2, 920 + k);
+        if (k < 2) p.drawImage(0, 0, mine);
+        if (k < 5) EffectPainter::Blast(p, centre, c * 0.52, 0.15 + k * 0.2, 920 + k);
         const double ring = c * (0.12 + 0.34 * k / (n - 1));
         EffectPainter::Foam(p, centre, ring, 0.35, 255 - k * 18, 940 + k);
         if (k >= 3) {
@@ -126,8 +120,7 @@ QImage MinePainter::Frame(int frame) const
     return canvas;
 }
 
-QImage MinePainter::Sheet() const
-{
+QImage MinePainter::Sheet() const {
     using F = ShipFrameLayout;
     QImage sheet(F::Block * cell, 2 * cell, QImage::Format_RGB32);
     sheet.fill(PaintKit::Key());

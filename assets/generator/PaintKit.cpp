@@ -5,8 +5,7 @@
 #include <QRadialGradient>
 #include <random>
 
-QFont PaintKit::Font(int pixelSize, bool bold, bool italic)
-{
+QFont PaintKit::Font(int pixelSize, bool bold, bool italic) {
     QFont f("Liberation Sans");
     f.setPixelSize(pixelSize);
     f.setBold(bold);
@@ -15,20 +14,15 @@ QFont PaintKit::Font(int pixelSize, bool bold, bool italic)
     return f;
 }
 
-QImage PaintKit::Blank(int w, int h, const QColor &fill)
-{
+QImage PaintKit::Blank(int w, int h, const QColor& fill) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(fill);
     return img;
 }
 
-QImage PaintKit::Clear(int w, int h)
-{
-    return Blank(w, h, Qt::transparent);
-}
+QImage PaintKit::Clear(int w, int h) { return Blank(w, h, Qt::transparent); }
 
-void PaintKit::MetalPlate(QPainter &p, const QRectF &r, double radius, const QColor &base, int seed)
-{
+void PaintKit::MetalPlate(QPainter& p, const QRectF& r, double radius, const QColor& base, int seed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
@@ -59,8 +53,7 @@ void PaintKit::MetalPlate(QPainter &p, const QRectF &r, double radius, const QCo
     p.restore();
 }
 
-void PaintKit::Well(QPainter &p, const QRectF &r, double radius, const QColor &fill)
-{
+void PaintKit::Well(QPainter& p, const QRectF& r, double radius, const QColor& fill) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -79,8 +72,7 @@ void PaintKit::Well(QPainter &p, const QRectF &r, double radius, const QColor &f
     p.restore();
 }
 
-void PaintKit::Rivet(QPainter &p, QPointF at, double radius)
-{
+void PaintKit::Rivet(QPainter& p, QPointF at, double radius) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(at - QPointF(radius * 0.35, radius * 0.35), radius * 1.3);
@@ -93,9 +85,8 @@ void PaintKit::Rivet(QPainter &p, QPointF at, double radius)
     p.restore();
 }
 
-void PaintKit::ShadowText(QPainter &p, const QRectF &r, int flags, const QString &text, const QColor &colour,
-                          const QColor &shadow, QPointF offset)
-{
+void PaintKit::ShadowText(QPainter& p, const QRectF& r, int flags, const QString& text, const QColor& colour,
+                          const QColor& shadow, QPointF offset) {
     p.save();
     p.setPen(shadow);
     p.drawText(r.translated(offset), flags, text);
@@ -104,13 +95,12 @@ void PaintKit::ShadowText(QPainter &p, const QRectF &r, int flags, const QString
     p.restore();
 }
 
-QImage PaintKit::Keyed(const QImage &art, const QColor &shownOver, const QColor &key)
-{
+QImage PaintKit::Keyed(const QImage& art, const QColor& shownOver, const QColor& key) {
     const QImage src = art.convertToFormat(QImage::Format_ARGB32);
     QImage out(src.size(), QImage::Format_RGB32);
     for (int y = 0; y < src.height(); ++y) {
-        const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
-        QRgb *o = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < src.width(); ++x) {
             const int a = qAlpha(in[x]);
             if (a < 96) {
@@ -120,21 +110,18 @@ QImage PaintKit::Keyed(const QImage &art, const QColor &shownOver, const QColor 
             auto mix = [a](int c, int under) { return (c * a + under * (255 - a)) / 255; };
             QRgb c = qRgb(mix(qRed(in[x]), shownOver.red()), mix(qGreen(in[x]), shownOver.green()),
                           mix(qBlue(in[x]), shownOver.blue()));
-            if (c == key.rgb())
-                c = qRgb(254, 0, 254);
+            if (c == key.rgb()) c = qRgb(254, 0, 254);
             o[x] = c;
         }
     }
     return out;
 }
 
-QImage PaintKit::Unkeyed(const QImage &sprite, const QImage &background, const QColor &key)
-{
+QImage PaintKit::Unkeyed(const QImage& sprite, const QImage& background, const QColor& key) {
     QImage out = background.convertToFormat(QImage::Format_RGB32).copy();
     const QImage src = sprite.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < std::min(out.height(), src.height()); ++y)
         for (int x = 0; x < std::min(out.width(), src.width()); ++x)
-            if (src.pixel(x, y) != key.rgb())
-                out.setPixel(x, y, src.pixel(x, y));
+            if (src.pixel(x, y) != key.rgb()) out.setPixel(x, y, src.pixel(x, y));
     return out;
 }

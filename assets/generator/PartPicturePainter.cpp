@@ -1,25 +1,23 @@
 #include "PartPicturePainter.h"
 
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
+
 #include "GameDefinitionWriter.h"
 #include "PaintKit.h"
 #include "ShipPainter.h"
 #include "WaterPainter.h"
 
-#include <QPainterPath>
-#include <QRadialGradient>
-#include <cmath>
-
 namespace {
 
-void Frame(QPainter &p, QSize size)
-{
+void Frame(QPainter& p, QSize size) {
     p.setPen(QPen(PaintKit::Brass(), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 5, 5);
 }
 
-void Monitor(QPainter &p, QPointF c, double w)
-{
+void Monitor(QPainter& p, QPointF c, double w) {
     const QRectF scr(c.x() - w / 2, c.y() - w * 0.36, w, w * 0.66);
     p.setPen(QPen(QColor(20, 22, 26), 1));
     p.setBrush(QColor(190, 196, 204));
@@ -34,15 +32,16 @@ void Monitor(QPainter &p, QPointF c, double w)
     // a tiny field on the screen
     p.setPen(QPen(QColor(140, 200, 240, 160), 0.6));
     for (int i = 1; i < 5; ++i) {
-        p.drawLine(QPointF(scr.left() + scr.width() * i / 5, scr.top()), QPointF(scr.left() + scr.width() * i / 5, scr.bottom()));
-        p.drawLine(QPointF(scr.left(), scr.top() + scr.height() * i / 5), QPointF(scr.right(), scr.top() + scr.height() * i / 5));
+        p.drawLine(QPointF(scr.left() + scr.width() * i / 5, scr.top()),
+                   QPointF(scr.left() + scr.width() * i / 5, scr.bottom()));
+        p.drawLine(QPointF(scr.left(), scr.top() + scr.height() * i / 5),
+                   QPointF(scr.right(), scr.top() + scr.height() * i / 5));
     }
 }
 
-} // namespace
+}  // namespace
 
-QImage PartPicturePainter::Lan(QSize size)
-{
+QImage PartPicturePainter::Lan(QSize size) {
     const WaterPainter water(GameDefinitionWriter::CellSize);
     QImage img = water.Water(size.width(), size.height(), 0.75).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
@@ -76,8 +75,7 @@ QImage PartPicturePainter::Lan(QSize size)
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage PartPicturePainter::Internet(QSize size)
-{
+QImage PartPicturePainter::Internet(QSize size) {
     QImage img = PaintKit::Blank(size.width(), size.height(), QColor(10, 20, 40));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);

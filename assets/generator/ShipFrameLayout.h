@@ -2,8 +2,7 @@
 
 // Frame offsets inside one part's block of a ship or mine sheet; each block is one sheet row.
 // The sprite files written for the kinds repeat these numbers.
-class ShipFrameLayout
-{
+class ShipFrameLayout {
 public:
     static constexpr int Stay = 0;
     static constexpr int CannotStay = 1;
@@ -15,5 +14,5 @@ public:
     static constexpr int CrashStart = 13;
     static constexpr int CrashStop = 20;
     static constexpr int Destroyed = 21;
-    static constexpr int Block = 22; // frames per part block
+    static constexpr int Block = 22;  // frames per part block
 };

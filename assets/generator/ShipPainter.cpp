@@ -1,18 +1,17 @@
 #include "ShipPainter.h"
 
-#include "EffectPainter.h"
-#include "PaintKit.h"
-#include "ShipFrameLayout.h"
-
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QTransform>
 #include <cmath>
 
+#include "EffectPainter.h"
+#include "PaintKit.h"
+#include "ShipFrameLayout.h"
+
 namespace {
 
-void Turret(QPainter &p, QPointF at, double r, bool facingBow)
-{
+void Turret(QPainter& p, QPointF at, double r, bool facingBow) {
     const double dir = facingBow ? 1 : -1;
     p.setPen(QPen(QColor(40, 42, 46), 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(at + QPointF(0, -r * 0.28), at + QPointF(dir * r * 2.1, -r * 0.28));
@@ -28,8 +27,7 @@ void Turret(QPainter &p, QPointF at, double r, bool facingBow)
     p.drawPath(body.simplified());
 }
 
-void Funnel(QPainter &p, QPointF at, double w, double h)
-{
+void Funnel(QPainter& p, QPointF at, double w, double h) {
     QLinearGradient g(at - QPointF(0, h / 2), at + QPointF(0, h / 2));
     g.setColorAt(0, QColor(190, 170, 120));
     g.setColorAt(1, QColor(120, 100, 60));
@@ -41,8 +39,7 @@ void Funnel(QPainter &p, QPointF at, double w, double h)
     p.drawRoundedRect(QRectF(at.x() - w / 2 + 1.5, at.y() - h / 2 + 1.5, w - 3, h - 3), h / 3, h / 3);
 }
 
-void Superstructure(QPainter &p, const QRectF &r)
-{
+void Superstructure(QPainter& p, const QRectF& r) {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, QColor(215, 218, 222));
     g.setColorAt(1, QColor(140, 145, 152));
@@ -59,8 +56,7 @@ void Superstructure(QPainter &p, const QRectF &r)
     p.drawEllipse(r.center(), 1.2, 1.2);
 }
 
-void Lifeboats(QPainter &p, double x0, double x1, double yTop, double yBottom)
-{
+void Lifeboats(QPainter& p, double x0, double x1, double yTop, double yBottom) {
     p.setPen(QPen(QColor(70, 60, 50), 0.6));
     p.setBrush(QColor(235, 230, 215));
     for (double x = x0; x + 5 <= x1; x += 7) {
@@ -69,12 +65,11 @@ void Lifeboats(QPainter &p, double x0, double x1, double yTop, double yBottom)
     }
 }
 
-} // namespace
+}  // namespace
 
 ShipPainter::ShipPainter(int cellSize) : cell(cellSize) {}
 
-QImage ShipPainter::Hull(int length) const
-{
+QImage ShipPainter::Hull(int length) const {
     const double c = cell;
     const double L = length * c;
     QImage img = PaintKit::Clear(int(L), cell);
@@ -144,68 +139,61 @@ QImage ShipPainter::Hull(int length) const
         }
     } else {
         p.setPen(QPen(QColor(120, 104, 76, 120), 0.6));
-        for (double y = mid - half; y < mid + half; y += 2.5)
-            p.drawLine(QPointF(0, y), QPointF(L, y));
+        for (double y = mid - half; y < mid + half; y += 2.5) p.drawLine(QPointF(0, y), QPointF(L, y));
     }
     p.restore();
 
     const double tr = std::min(c * 0.15, half * 0.62);
     switch (length) {
-    case 1:
-        Superstructure(p, QRectF(c * 0.25, mid - half * 0.6, c * 0.35, half * 1.2));
-        p.setPen(QPen(QColor(40, 42, 46), 1.2));
-        p.drawLine(QPointF(c * 0.72, mid), QPointF(c * 0.88, mid));
-        break;
-    case 2:
-        Turret(p, QPointF(L * 0.74, mid), tr, true);
-        Superstructure(p, QRectF(L * 0.42, mid - half * 0.55, c * 0.42, half * 1.1));
-        Funnel(p, QPointF(L * 0.32, mid), c * 0.22, half * 0.8);
-        Turret(p, QPointF(L * 0.13, mid), tr * 0.8, false);
-        break;
-    case 3:
-        Turret(p, QPointF(L * 0.80, mid), tr, true);
-        Turret(p, QPointF(L * 0.67, mid), tr * 0.85, true);
-        Superstructure(p, QRectF(L * 0.44, mid - half * 0.55, c * 0.6, half * 1.1));
-        Funnel(p, QPointF(L * 0.36, mid), c * 0.25, half * 0.8);
-        Lifeboats(p, L * 0.26, L * 0.42, mid - half + 2, mid + half - 2);
-        Turret(p, QPointF(L * 0.14, mid), tr, false);
-        break;
-    case 4:
-        Turret(p, QPointF(L * 0.83, mid), tr, true);
-        Turret(p, QPointF(L * 0.72, mid), tr, true);
-        Superstructure(p, QRectF(L * 0.48, mid - half * 0.6, c * 0.75, half * 1.2));
-        Funnel(p, QPointF(L * 0.42, mid), c * 0.3, half * 0.85);
-        Funnel(p, QPointF(L * 0.33, mid), c * 0.26, half * 0.75);
-        Lifeboats(p, L * 0.24, L * 0.47, mid - half + 2, mid + half - 2);
-        Turret(p, QPointF(L * 0.15, mid), tr, false);
-        break;
-    default: {
-        // Carrier island on the starboard edge
-        const QRectF island(L * 0.55, mid - half + 1.5, c * 0.9, half * 0.5);
-        Superstructure(p, island);
-        Funnel(p, QPointF(island.left() + c * 0.25, island.center().y()), c * 0.22, half * 0.35);
-        break;
-    }
+        case 1:
+            Superstructure(p, QRectF(c * 0.25, mid - half * 0.6, c * 0.35, half * 1.2));
+            p.setPen(QPen(QColor(40, 42, 46), 1.2));
+            p.drawLine(QPointF(c * 0.72, mid), QPointF(c * 0.88, mid));
+            break;
+        case 2:
+            Turret(p, QPointF(L * 0.74, mid), tr, true);
+            Superstructure(p, QRectF(L * 0.42, mid - half * 0.55, c * 0.42, half * 1.1));
+            Funnel(p, QPointF(L * 0.32, mid), c * 0.22, half * 0.8);
+            Turret(p, QPointF(L * 0.13, mid), tr * 0.8, false);
+            break;
+        case 3:
+            Turret(p, QPointF(L * 0.80, mid), tr, true);
+            Turret(p, QPointF(L * 0.67, mid), tr * 0.85, true);
+            Superstructure(p, QRectF(L * 0.44, mid - half * 0.55, c * 0.6, half * 1.1));
+            Funnel(p, QPointF(L * 0.36, mid), c * 0.25, half * 0.8);
+            Lifeboats(p, L * 0.26, L * 0.42, mid - half + 2, mid + half - 2);
+            Turret(p, QPointF(L * 0.14, mid), tr, false);
+            break;
+        case 4:
+            Turret(p, QPointF(L * 0.83, mid), tr, true);
+            Turret(p, QPointF(L * 0.72, mid), tr, true);
+            Superstructure(p, QRectF(L * 0.48, mid - half * 0.6, c * 0.75, half * 1.2));
+            Funnel(p, QPointF(L * 0.42, mid), c * 0.3, half * 0.85);
+            Funnel(p, QPointF(L * 0.33, mid), c * 0.26, half * 0.75);
+            Lifeboats(p, L * 0.24, L * 0.47, mid - half + 2, mid + half - 2);
+            Turret(p, QPointF(L * 0.15, mid), tr, false);
+            break;
+        default: {
+            // Carrier island on the starboard edge
+            const QRectF island(L * 0.55, mid - half + 1.5, c * 0.9, half * 0.5);
+            Superstructure(p, island);
+            Funnel(p, QPointF(island.left() + c * 0.25, island.center().y()), c * 0.22, half * 0.35);
+            break;
+        }
     }
     p.end();
     return img;
 }
 
-QImage ShipPainter::Oriented(const QImage &horizontal, bool turned) const
-{
-    if (!turned)
-        return horizontal;
+QImage ShipPainter::Oriented(const QImage& horizontal, bool turned) const {
+    if (!turned) return horizontal;
     // Clockwise: the stern (part 0) comes to the top, as the transposed shape puts it.
     return horizontal.transformed(QTransform().rotate(90));
 }
 
-QImage ShipPainter::Ship(int length, bool turned) const
-{
-    return Oriented(Hull(length), turned);
-}
+QImage ShipPainter::Ship(int length, bool turned) const { return Oriented(Hull(length), turned); }
 
-QImage ShipPainter::Frame(int length, bool turned, int part, int frame) const
-{
+QImage ShipPainter::Frame(int length, bool turned, int part, int frame) const {
     using F = ShipFrameLayout;
     const double c = cell;
     QImage ship = Oriented(Hull(length), turned);
@@ -236,10 +224,8 @@ QImage ShipPainter::Frame(int length, bool turned, int part, int frame) const
         p.drawLine(r.topRight(), r.bottomLeft());
     } else if (frame >= F::HitStart && frame <= F::HitStop) {
         const double phase = double(frame - F::HitStart) / (F::HitStop - F::HitStart);
-        if (frame == F::HitStart)
-            p.drawImage(0, 0, ship);
-        else
-            damagedShip();
+        if (frame == F::HitStart) p.drawImage(0, 0, ship);
+        else damagedShip();
         EffectPainter::Blast(p, partCentre, c * 0.5, phase, seed + frame);
     } else if (frame >= F::BurnStart && frame <= F::BurnStop) {
         damagedShip();
@@ -268,8 +254,9 @@ QImage ShipPainter::Frame(int length, bool turned, int part, int frame) const
             kp.setPen(Qt::NoPen);
             kp.setBrush(Qt::black);
             const double shrink = sink * c * 0.32;
-            kp.drawRect(QRectF(canvas.rect()).adjusted(shrink * (turned ? 1 : 0.2), shrink * (turned ? 0.2 : 1),
-                                                       -shrink * (turned ? 1 : 0.2), -shrink * (turned ? 0.2 : 1)));
+            kp.drawRect(QRectF(canvas.rect())
+                            .adjusted(shrink * (turned ? 1 : 0.2), shrink * (turned ? 0.2 : 1),
+                                      -shrink * (turned ? 1 : 0.2), -shrink * (turned ? 0.2 : 1)));
         }
         p.drawImage(0, 0, keep);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -325,8 +312,7 @@ QImage ShipPainter::Frame(int length, bool turned, int part, int frame) const
     return canvas.copy(slice);
 }
 
-QImage ShipPainter::Sheet(int length) const
-{
+QImage ShipPainter::Sheet(int length) const {
     using F = ShipFrameLayout;
     QImage sheet(F::Block * cell, 2 * length * cell, QImage::Format_RGB32);
     sheet.fill(PaintKit::Key());
@@ -340,8 +326,7 @@ QImage ShipPainter::Sheet(int length) const
     return sheet;
 }
 
-QImage ShipPainter::Icon(int length, bool turned, QSize box) const
-{
+QImage ShipPainter::Icon(int length, bool turned, QSize box) const {
     const QImage ship = Ship(length, turned);
     return ship.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

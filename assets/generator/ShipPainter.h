@@ -6,8 +6,7 @@
 // Ship sheets seen from above: for every part in normal orientation (lying along a row, bow to
 // the right) and then turned (along a column, bow down), one block of frames: on the field,
 // refused placement, hit flash, burning loop, after burning, crash and wreck.
-class ShipPainter
-{
+class ShipPainter {
 public:
     explicit ShipPainter(int cellSize);
 
@@ -19,8 +18,8 @@ public:
     QImage Ship(int length, bool turned) const;
 
 private:
-    QImage Hull(int length) const; // horizontal, transparent around
-    QImage Oriented(const QImage &horizontal, bool turned) const;
+    QImage Hull(int length) const;  // horizontal, transparent around
+    QImage Oriented(const QImage& horizontal, bool turned) const;
     QImage Frame(int length, bool turned, int part, int frame) const;
     int cell;
 };

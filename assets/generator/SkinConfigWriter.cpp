@@ -1,53 +1,39 @@
 #include "SkinConfigWriter.h"
 
-void SkinConfigWriter::Comment(const QString &text)
-{
-    lines << "" << "// " + text;
+void SkinConfigWriter::Comment(const QString& text) {
+    lines << ""
+          << "// " + text;
 }
 
-void SkinConfigWriter::Int(const QString &key, int value)
-{
-    lines << key + "=" + QString::number(value);
-}
+void SkinConfigWriter::Int(const QString& key, int value) { lines << key + "=" + QString::number(value); }
 
-void SkinConfigWriter::Text(const QString &key, const QString &value)
-{
-    lines << key + "=" + value;
-}
+void SkinConfigWriter::Text(const QString& key, const QString& value) { lines << key + "=" + value; }
 
-void SkinConfigWriter::File(const QString &key, const QString &fileName)
-{
+void SkinConfigWriter::File(const QString& key, const QString& fileName) {
     lines << key + "=" + fileName;
     files << fileName;
 }
 
-QString SkinConfigWriter::ColourText(const QColor &c)
-{
+QString SkinConfigWriter::ColourText(const QColor& c) {
     // Blue, green and red from the high byte down, as the colour reader wants it.
     const unsigned v = (unsigned(c.blue()) << 16) | (unsigned(c.green()) << 8) | unsigned(c.red());
     return QString("$%1").arg(v, 8, 16, QChar('0')).toUpper();
 }
 
-void SkinConfigWriter::Colour(const QString &key, const QColor &value)
-{
-    lines << key + "=" + ColourText(value);
-}
+void SkinConfigWriter::Colour(const QString& key, const QColor& value) { lines << key + "=" + ColourText(value); }
 
-void SkinConfigWriter::Place(const QString &prefix, QPoint at)
-{
+void SkinConfigWriter::Place(const QString& prefix, QPoint at) {
     Int(prefix + "_left", at.x());
     Int(prefix + "_top", at.y());
 }
 
-void SkinConfigWriter::Bounds(const QString &prefix, const QRect &r)
-{
+void SkinConfigWriter::Bounds(const QString& prefix, const QRect& r) {
     Place(prefix, r.topLeft());
     Int(prefix + "_width", r.width());
     Int(prefix + "_height", r.height());
 }
 
-void SkinConfigWriter::FontKeys(const QString &prefix, const Font &font, bool dialogStyle)
-{
+void SkinConfigWriter::FontKeys(const QString& prefix, const Font& font, bool dialogStyle) {
     Text(prefix + "_fontname", font.name);
     Int(prefix + "_fontsize", font.size);
     Colour(prefix + "_fontcolor", font.colour);
@@ -56,21 +42,18 @@ void SkinConfigWriter::FontKeys(const QString &prefix, const Font &font, bool di
     Text(prefix + "_fontitalicenabled", font.italic ? "1" : (dialogStyle ? "0" : ""));
 }
 
-void SkinConfigWriter::ShadowKeys(const QString &prefix, const Shadow &shadow)
-{
+void SkinConfigWriter::ShadowKeys(const QString& prefix, const Shadow& shadow) {
     Colour(prefix + "_shadowcolor", shadow.colour);
     Int(prefix + "_shadowpos", shadow.position);
     Int(prefix + "_shadowsize", shadow.size);
 }
 
-void SkinConfigWriter::DialogButton(const QString &name, QPoint at, const QString &file)
-{
+void SkinConfigWriter::DialogButton(const QString& name, QPoint at, const QString& file) {
     Place("btn_" + name, at);
     File("btn_" + name + "_spritesfilenamebmp", file);
 }
 
-void SkinConfigWriter::Edit(const QString &prefix, const QRect &r, const QColor &background, const Font &font)
-{
+void SkinConfigWriter::Edit(const QString& prefix, const QRect& r, const QColor& background, const Font& font) {
     Bounds(prefix, r);
     Colour(prefix + "_color", background);
     FontKeys(prefix, font, true);

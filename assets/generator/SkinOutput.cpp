@@ -1,30 +1,23 @@
 #include "SkinOutput.h"
 
-#include "BmpWriter.h"
-
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
 
-SkinOutput::SkinOutput(const QString &folderPath) : folder(folderPath)
-{
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error("cannot create " + folder.toStdString());
+#include "BmpWriter.h"
+
+SkinOutput::SkinOutput(const QString& folderPath) : folder(folderPath) {
+    if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
 }
 
-QString SkinOutput::Path(const QString &fileName) const
-{
-    return folder + "/" + fileName;
-}
+QString SkinOutput::Path(const QString& fileName) const { return folder + "/" + fileName; }
 
-void SkinOutput::SaveBmp(const QString &fileName, const QImage &image)
-{
+void SkinOutput::SaveBmp(const QString& fileName, const QImage& image) {
     BmpWriter::Write(image, Path(fileName));
     pictures.push_back({fileName, image.convertToFormat(QImage::Format_RGB32)});
 }
 
-void SkinOutput::SaveText(const QString &fileName, const QString &text)
-{
+void SkinOutput::SaveText(const QString& fileName, const QString& text) {
     QFile file(Path(fileName));
     // Definition files are single-byte text with Windows line ends, as the readers were made for.
     QString body = text;
@@ -34,14 +27,10 @@ void SkinOutput::SaveText(const QString &fileName, const QString &text)
         throw std::runtime_error("cannot write " + fileName.toStdString());
 }
 
-void SkinOutput::SaveJpeg(const QString &fileName, const QImage &image)
-{
+void SkinOutput::SaveJpeg(const QString& fileName, const QImage& image) {
     if (!image.convertToFormat(QImage::Format_RGB32).save(Path(fileName), "JPG", 90))
         throw std::runtime_error("cannot write " + fileName.toStdString());
     pictures.push_back({fileName, image.convertToFormat(QImage::Format_RGB32)});
 }
 
-void SkinOutput::AddPreview(const QString &fileName, const QImage &image)
-{
-    pictures.push_back({fileName, image});
-}
+void SkinOutput::AddPreview(const QString& fileName, const QImage& image) { pictures.push_back({fileName, image}); }

@@ -7,24 +7,22 @@
 
 // The generated skin folder: every picture and text file goes through here, so the contact
 // sheet can show each bitmap under its file name.
-class SkinOutput
-{
+class SkinOutput {
 public:
-    explicit SkinOutput(const QString &folder);
+    explicit SkinOutput(const QString& folder);
 
-    QString Path(const QString &fileName) const;
-    void SaveBmp(const QString &fileName, const QImage &image);
-    void SaveText(const QString &fileName, const QString &text);
-    void SaveJpeg(const QString &fileName, const QImage &image);
+    QString Path(const QString& fileName) const;
+    void SaveBmp(const QString& fileName, const QImage& image);
+    void SaveText(const QString& fileName, const QString& text);
+    void SaveJpeg(const QString& fileName, const QImage& image);
     // Pictures of files that are not bitmaps (cursors), shown on the contact sheet too.
-    void AddPreview(const QString &fileName, const QImage &image);
+    void AddPreview(const QString& fileName, const QImage& image);
 
-    struct Picture
-    {
+    struct Picture {
         QString fileName;
         QImage image;
     };
-    const std::vector<Picture> &Pictures() const { return pictures; }
+    const std::vector<Picture>& Pictures() const { return pictures; }
 
 private:
     QString folder;

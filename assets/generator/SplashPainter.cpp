@@ -1,15 +1,14 @@
 #include "SplashPainter.h"
 
-#include "EffectPainter.h"
-#include "PaintKit.h"
-
 #include <QRadialGradient>
 #include <cmath>
 
+#include "EffectPainter.h"
+#include "PaintKit.h"
+
 SplashPainter::SplashPainter(int cellSize) : cell(cellSize) {}
 
-QImage SplashPainter::Frame(int frame) const
-{
+QImage SplashPainter::Frame(int frame) const {
     const double c = cell;
     const QPointF centre(c / 2, c / 2);
     QImage canvas = PaintKit::Clear(cell, cell);
@@ -64,13 +63,11 @@ QImage SplashPainter::Frame(int frame) const
     return canvas;
 }
 
-QImage SplashPainter::Sheet() const
-{
+QImage SplashPainter::Sheet() const {
     QImage sheet(Block * cell, cell, QImage::Format_RGB32);
     sheet.fill(PaintKit::Key());
     QPainter p(&sheet);
-    for (int f = 0; f < Block; ++f)
-        p.drawImage(f * cell, 0, PaintKit::Keyed(Frame(f), PaintKit::WaterMid()));
+    for (int f = 0; f < Block; ++f) p.drawImage(f * cell, 0, PaintKit::Keyed(Frame(f), PaintKit::WaterMid()));
     p.end();
     return sheet;
 }

@@ -3,8 +3,7 @@
 #include <QImage>
 
 // The miss: a splash of SplashPainter::Frames frames and, after it, the mark that stays.
-class SplashPainter
-{
+class SplashPainter {
 public:
     static constexpr int Frames = 8;     // frames 0..7 play
     static constexpr int Mark = Frames;  // frame 8 stays

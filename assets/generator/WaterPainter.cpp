@@ -1,17 +1,16 @@
 #include "WaterPainter.h"
 
-#include "PaintKit.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
 #include <random>
 
+#include "PaintKit.h"
+
 namespace {
 
-struct Wave
-{
+struct Wave {
     int m, n;
     double amplitude, phase;
 };
@@ -20,25 +19,20 @@ struct Wave
 const Wave kSwell[] = {{1, 2, 1.0, 0.3}, {2, -1, 0.8, 1.7}, {3, 1, 0.55, 4.1}, {-1, 3, 0.5, 2.2}, {4, 3, 0.25, 0.9}};
 const Wave kRipple[] = {{5, 2, 1.0, 0.0}, {-3, 5, 0.9, 2.5}, {6, -4, 0.6, 5.1}, {2, 7, 0.5, 1.1}};
 
-double Sum(const Wave *waves, int count, double x, double y, double period)
-{
+double Sum(const Wave* waves, int count, double x, double y, double period) {
     double h = 0;
     for (int i = 0; i < count; ++i)
         h += waves[i].amplitude * std::sin(2 * M_PI * (waves[i].m * x + waves[i].n * y) / period + waves[i].phase);
     return h;
 }
 
-int Clamp(double v)
-{
-    return std::max(0, std::min(255, int(std::lround(v))));
-}
+int Clamp(double v) { return std::max(0, std::min(255, int(std::lround(v)))); }
 
-} // namespace
+}  // namespace
 
 WaterPainter::WaterPainter(int cellSize) : cell(cellSize) {}
 
-QRgb WaterPainter::WaterPixel(double x, double y) const
-{
+QRgb WaterPainter::WaterPixel(double x, double y) const {
     const double period = Period * cell;
     double r = 0, g = 0, b = 0;
     // Nine samples per pixel: the caustic lines are thinner than a pixel and would break into dots.
@@ -49,7 +43,8 @@ QRgb WaterPainter::WaterPixel(double x, double y) const
             const double ripple = Sum(kRipple, 4, px, py, period);
             // Caustics: bright where the ripple field crosses zero, sharpened by a power.
             const double c1 = std::pow(std::max(0.0, 1.0 - std::fabs(std::sin(ripple * 1.15 + swell * 2.0))), 7.0);
-            const double c2 = std::pow(std::max(0.0, 1.0 - std::fabs(std::sin(ripple * 0.7 - swell * 3.0 + 1.3))), 10.0);
+            const double c2 =
+                std::pow(std::max(0.0, 1.0 - std::fabs(std::sin(ripple * 0.7 - swell * 3.0 + 1.3))), 10.0);
             const double caustic = std::min(1.0, c1 * 0.8 + c2 * 0.35);
             const double depth = 0.5 + 0.5 * swell;
             r += 14 + 22 * depth + 125 * caustic;
@@ -59,8 +54,7 @@ QRgb WaterPainter::WaterPixel(double x, double y) const
     return qRgb(Clamp(r / 9), Clamp(g / 9), Clamp(b / 9));
 }
 
-QImage WaterPainter::Water(int width, int height, double shade) const
-{
+QImage WaterPainter::Water(int width, int height, double shade) const {
     QImage img(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -70,14 +64,12 @@ QImage WaterPainter::Water(int width, int height, double shade) const
     return img;
 }
 
-QImage WaterPainter::Tile(int row, int column) const
-{
+QImage WaterPainter::Tile(int row, int column) const {
     QImage img(cell, cell, QImage::Format_RGB32);
     const int ox = (column % Period) * cell;
     const int oy = (row % Period) * cell;
     for (int y = 0; y < cell; ++y)
-        for (int x = 0; x < cell; ++x)
-            img.setPixel(x, y, WaterPixel(ox + x, oy + y));
+        for (int x = 0; x < cell; ++x) img.setPixel(x, y, WaterPixel(ox + x, oy + y));
     // Grid: a dark line on the top and left edges and a faint light line inside it, so the
     // lines read as engraved whichever cell they border.
     auto scale = [&](int x, int y, double f, int add) {
@@ -95,8 +87,7 @@ QImage WaterPainter::Tile(int row, int column) const
     return img;
 }
 
-QImage WaterPainter::Separator(int row) const
-{
+QImage WaterPainter::Separator(int row) const {
     // A stone breakwater between the two areas, with foam against both faces.
     QImage img(cell, cell, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < cell; ++y)
@@ -134,19 +125,18 @@ QImage WaterPainter::Separator(int row) const
         for (int k = 0; k < 10; ++k) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(60, 70, 50, 60 + int(u(rng) * 60)));
-            p.drawEllipse(QPointF(blocks[i].left() + u(rng) * blocks[i].width(), blocks[i].top() + u(rng) * blocks[i].height()),
-                          0.6 + u(rng), 0.6 + u(rng));
+            p.drawEllipse(
+                QPointF(blocks[i].left() + u(rng) * blocks[i].width(), blocks[i].top() + u(rng) * blocks[i].height()),
+                0.6 + u(rng), 0.6 + u(rng));
         }
     }
     // A brass bollard every other stone.
-    if (row % 2 == 0)
-        PaintKit::Rivet(p, QPointF(cell / 2.0, split / 2.0 + 1), cell * 0.09);
+    if (row % 2 == 0) PaintKit::Rivet(p, QPointF(cell / 2.0, split / 2.0 + 1), cell * 0.09);
     p.end();
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage WaterPainter::Shoal(int row, int column, int variant) const
-{
+QImage WaterPainter::Shoal(int row, int column, int variant) const {
     QImage img = Tile(row, column).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -169,16 +159,14 @@ QImage WaterPainter::Shoal(int row, int column, int variant) const
             const double a = 2 * M_PI * (i % points) / points;
             const double rr = radius * (0.78 + 0.3 * u(rng));
             const QPointF pt = centre + QPointF(std::cos(a) * rr, std::sin(a) * rr * 0.85);
-            if (i == 0)
-                path.moveTo(pt);
-            else
-                path.lineTo(pt);
+            if (i == 0) path.moveTo(pt);
+            else path.lineTo(pt);
         }
         path.closeSubpath();
         return path;
     };
     p.setBrush(QColor(214, 196, 140));
-    p.setPen(QPen(QColor(235, 240, 235, 170), 1.2)); // surf line
+    p.setPen(QPen(QColor(235, 240, 235, 170), 1.2));  // surf line
     p.drawPath(blob(cell * 0.36, 11));
     QLinearGradient rock(centre - QPointF(cell * 0.2, cell * 0.2), centre + QPointF(cell * 0.2, cell * 0.2));
     rock.setColorAt(0, QColor(150, 140, 128));

@@ -4,10 +4,9 @@
 
 // The field's cell pictures: water that tiles seamlessly across cells, the separator column
 // and rocky shoals on which nothing can be placed.
-class WaterPainter
-{
+class WaterPainter {
 public:
-    static constexpr int Period = 5; // the water pattern repeats every five cells both ways
+    static constexpr int Period = 5;  // the water pattern repeats every five cells both ways
 
     explicit WaterPainter(int cellSize);
 

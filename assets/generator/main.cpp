@@ -1,8 +1,15 @@
 // Generates the standard skin folder: every picture, shape, cursor and definition file.
 // Usage: karvel-skingen OUTPUT_FOLDER CONTACT_SHEET.png
 
-#include "ContactSheet.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <cstdio>
+#include <exception>
+
 #include "BattlePreview.h"
+#include "ContactSheet.h"
 #include "CursorPainter.h"
 #include "DialogPainter.h"
 #include "GameDefinitionWriter.h"
@@ -11,17 +18,9 @@
 #include "SkinConfigWriter.h"
 #include "SkinOutput.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QPainter>
-#include <cstdio>
-#include <exception>
-
 namespace {
 
-QImage PreviewPicture(const QImage &window)
-{
+QImage PreviewPicture(const QImage& window) {
     // The skin dialog stretches the picture into a 100 x 90 box: keep that shape.
     QImage pic(200, 180, QImage::Format_RGB32);
     QPainter p(&pic);
@@ -34,10 +33,9 @@ QImage PreviewPicture(const QImage &window)
     return pic;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER CONTACT_SHEET.png\n", argv[0]);
         return 2;
@@ -49,8 +47,7 @@ int main(int argc, char **argv)
         const QString folder = QString::fromLocal8Bit(argv[1]);
         // Files of an earlier run go first, so the folder holds this skin alone.
         QDir old(folder);
-        for (const QString &name : old.entryList(QDir::Files | QDir::Hidden))
-            old.remove(name);
+        for (const QString& name : old.entryList(QDir::Files | QDir::Hidden)) old.remove(name);
         SkinOutput out(folder);
         SkinConfigWriter cfg;
         cfg.Comment("Karvel standard skin: layout of the main window and the skinned dialogs");
@@ -70,15 +67,14 @@ int main(int argc, char **argv)
 
         // Every file the layout names must exist, or the skin would fail to load.
         int missing = 0;
-        for (const QString &file : cfg.Files())
+        for (const QString& file : cfg.Files())
             if (!QFileInfo::exists(out.Path(file))) {
                 std::fprintf(stderr, "skin.cfg names a missing file: %s\n", qPrintable(file));
                 ++missing;
             }
-        if (missing)
-            return 1;
+        if (missing) return 1;
         ContactSheet::Write(out, QString::fromLocal8Bit(argv[2]));
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "skin generator: %s\n", e.what());
         return 1;
     }

@@ -13,21 +13,19 @@ constexpr double C5 = 523.25, E5 = 659.26, G5 = 783.99, C6 = 1046.50;
 constexpr double E4 = 329.63, F4 = 349.23, Fs4 = 369.99, G4 = 392.00;
 
 const std::vector<std::pair<double, double>> kBrass{{1, 1.0}, {2, 0.65}, {3, 0.45}, {4, 0.3},
-                                                    {5, 0.2},  {6, 0.12}, {7, 0.07}};
+                                                    {5, 0.2}, {6, 0.12}, {7, 0.07}};
 const std::vector<std::pair<double, double>> kMutedBrass{{1, 1.0}, {2, 0.45}, {3, 0.22}, {4, 0.1}};
 const std::vector<std::pair<double, double>> kBell{{1, 1.0}, {2, 0.45}, {2.76, 0.35}, {5.4, 0.18}, {8.93, 0.08}};
 const std::vector<std::pair<double, double>> kMetal{{1, 1.0}, {2.76, 0.6}, {5.4, 0.35}, {8.93, 0.2}};
 const std::vector<std::pair<double, double>> kMarimba{{1, 1.0}, {4, 0.18}, {10, 0.04}};
 
-SampleTrack Finished(SampleTrack track, float peak, float drive = 0.0f)
-{
+SampleTrack Finished(SampleTrack track, float peak, float drive = 0.0f) {
     track.Finish(peak, kFadeOut, kSilenceTail, drive);
     return track;
 }
 
 Tone Note(double start, double length, double freq, const std::vector<std::pair<double, double>>& partials,
-          double amplitude)
-{
+          double amplitude) {
     Tone t;
     t.start = start;
     t.length = length;
@@ -39,9 +37,8 @@ Tone Note(double start, double length, double freq, const std::vector<std::pair<
 }
 
 // A short rising bubble, the way air escapes under water.
-void AddBubbles(SampleTrack& track, std::uint64_t seed, int count, double from, double to, double lowHz,
-                double highHz, double amplitude)
-{
+void AddBubbles(SampleTrack& track, std::uint64_t seed, int count, double from, double to, double lowHz, double highHz,
+                double amplitude) {
     NoiseSource random(seed);
     for (int i = 0; i < count; ++i) {
         Tone b;
@@ -57,8 +54,7 @@ void AddBubbles(SampleTrack& track, std::uint64_t seed, int count, double from, 
     }
 }
 
-SampleTrack Splash(std::uint64_t seed, double pitch, double brightness)
-{
+SampleTrack Splash(std::uint64_t seed, double pitch, double brightness) {
     SampleTrack track(0.75);
     Tone plop;
     plop.length = 0.09;
@@ -97,8 +93,7 @@ SampleTrack Splash(std::uint64_t seed, double pitch, double brightness)
 }
 
 // The blast shared by hits, sinkings and mines; size stretches it in time and depth.
-void AddBlast(SampleTrack& track, double start, std::uint64_t seed, double size, double boomHz, double amplitude)
-{
+void AddBlast(SampleTrack& track, double start, std::uint64_t seed, double size, double boomHz, double amplitude) {
     NoiseBurst roar;
     roar.start = start;
     roar.length = 0.55 * size + 0.1;
@@ -125,8 +120,7 @@ void AddBlast(SampleTrack& track, double start, std::uint64_t seed, double size,
     track.AddCrackle(start + 0.04, 0.45 * size, 45, 0.3 * amplitude, seed + 7);
 }
 
-SampleTrack Thud()
-{
+SampleTrack Thud() {
     SampleTrack track(0.22);
     Tone knock;
     knock.length = 0.2;
@@ -148,8 +142,7 @@ SampleTrack Thud()
     return Finished(std::move(track), 0.7f);
 }
 
-SampleTrack ReadyLeft()
-{
+SampleTrack ReadyLeft() {
     SampleTrack track(0.82);
     const double notes[] = {C5, E5, G5, C6};
     for (int i = 0; i < 4; ++i) {
@@ -162,8 +155,7 @@ SampleTrack ReadyLeft()
     return Finished(std::move(track), 0.7f);
 }
 
-SampleTrack ReadyRight()
-{
+SampleTrack ReadyRight() {
     SampleTrack track(0.62);
     Tone first = Note(0.0, 0.17, G4, kMutedBrass, 0.8);
     first.attack = 0.02;
@@ -179,8 +171,7 @@ SampleTrack ReadyRight()
 SampleTrack SplashLeft() { return Splash(21, 1.0, 1.0); }
 SampleTrack SplashRight() { return Splash(31, 0.8, 0.72); }
 
-SampleTrack Mine(std::uint64_t seed, double depth)
-{
+SampleTrack Mine(std::uint64_t seed, double depth) {
     SampleTrack track(1.45);
     NoiseBurst crack;
     crack.length = 0.05;
@@ -210,8 +201,7 @@ SampleTrack Mine(std::uint64_t seed, double depth)
 SampleTrack MineLeft() { return Mine(41, 1.0); }
 SampleTrack MineRight() { return Mine(51, 0.82); }
 
-SampleTrack MineSet()
-{
+SampleTrack MineSet() {
     SampleTrack track(0.6);
     Tone clank = Note(0.0, 0.6, 380, kMetal, 0.8);
     clank.attack = 0.001;
@@ -234,8 +224,7 @@ SampleTrack MineSet()
     return Finished(std::move(track), 0.7f);
 }
 
-SampleTrack Hit(std::uint64_t seed, double boomHz, double ringHz)
-{
+SampleTrack Hit(std::uint64_t seed, double boomHz, double ringHz) {
     SampleTrack track(0.8);
     AddBlast(track, 0.0, seed, 1.0, boomHz, 1.0);
     // The ring of a struck hull tells a hit from a miss.
@@ -250,8 +239,7 @@ SampleTrack Hit(std::uint64_t seed, double boomHz, double ringHz)
 SampleTrack HitLeft() { return Hit(61, 110, 310); }
 SampleTrack HitRight() { return Hit(71, 92, 255); }
 
-SampleTrack Kill(std::uint64_t seed, double pitch)
-{
+SampleTrack Kill(std::uint64_t seed, double pitch) {
     SampleTrack track(1.55);
     AddBlast(track, 0.0, seed, 2.0, 105 * pitch, 1.0);
     // The hull goes down: a groaning, falling tone and a rush of bubbles.
@@ -275,8 +263,7 @@ SampleTrack Kill(std::uint64_t seed, double pitch)
 SampleTrack KillLeft() { return Kill(81, 1.0); }
 SampleTrack KillRight() { return Kill(91, 0.84); }
 
-SampleTrack Win()
-{
+SampleTrack Win() {
     SampleTrack track(1.56);
     struct Step {
         double start, length, freq;
@@ -306,8 +293,7 @@ SampleTrack Win()
     return Finished(std::move(track), 0.8f);
 }
 
-SampleTrack Lose()
-{
+SampleTrack Lose() {
     SampleTrack track(1.5);
     const double notes[] = {G4, Fs4, F4};
     for (int i = 0; i < 3; ++i) {
@@ -328,8 +314,7 @@ SampleTrack Lose()
     return Finished(std::move(track), 0.65f);
 }
 
-SampleTrack ErrorBuzz()
-{
+SampleTrack ErrorBuzz() {
     SampleTrack track(0.3);
     const std::vector<std::pair<double, double>> square{{1, 1.0}, {3, 0.33}, {5, 0.2}, {7, 0.14}, {9, 0.11}};
     for (double start : {0.0, 0.16}) {
@@ -341,8 +326,7 @@ SampleTrack ErrorBuzz()
     return Finished(std::move(track), 0.5f);
 }
 
-SampleTrack InfoChime()
-{
+SampleTrack InfoChime() {
     SampleTrack track(0.95);
     Tone ding = Note(0.0, 0.95, E5 * 2, kBell, 0.8);
     ding.attack = 0.002;
@@ -359,8 +343,7 @@ SampleTrack InfoChime()
 
 }  // namespace
 
-const std::array<CueRecipe, 16>& StandardCues()
-{
+const std::array<CueRecipe, 16>& StandardCues() {
     static const std::array<CueRecipe, 16> cues{{
         {"seted.wav", Thud},
         {"setalll.wav", ReadyLeft},

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SampleTrack.h"
-
 #include <array>
+
+#include "SampleTrack.h"
 
 namespace karvel::soundgen {
 

@@ -11,8 +11,7 @@ public:
     explicit NoiseSource(std::uint64_t seed) : state_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
 
     // Uniform in [-1, 1).
-    float Next()
-    {
+    float Next() {
         state_ ^= state_ >> 12;
         state_ ^= state_ << 25;
         state_ ^= state_ >> 27;

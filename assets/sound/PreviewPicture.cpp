@@ -4,13 +4,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 
 namespace karvel::soundgen {
 
-QImage DrawSoundPreview()
-{
+QImage DrawSoundPreview() {
     // Twice the dialog's 100 x 90 box, so the stretched preview stays sharp.
     QImage image(200, 180, QImage::Format_RGB32);
     QPainter p(&image);
@@ -27,8 +25,7 @@ QImage DrawSoundPreview()
         QPainterPath wave;
         const double base = 138 + row * 13;
         wave.moveTo(0, base);
-        for (int x = 0; x <= 200; x += 4)
-            wave.lineTo(x, base + 4 * std::sin((x + row * 17) / 11.0));
+        for (int x = 0; x <= 200; x += 4) wave.lineTo(x, base + 4 * std::sin((x + row * 17) / 11.0));
         wave.lineTo(200, 180);
         wave.lineTo(0, 180);
         wave.closeSubpath();

@@ -17,11 +17,11 @@ struct Tone {
     double freqTo = 440.0;
     std::vector<std::pair<double, double>> partials;  // ratio, amplitude; none means a pure sine
     double attack = 0.005;
-    double decay = 0.0;          // exponential time constant in seconds; 0 holds the level
-    double partialDamping = 0.0; // higher partials die this much faster (bells, metal)
+    double decay = 0.0;           // exponential time constant in seconds; 0 holds the level
+    double partialDamping = 0.0;  // higher partials die this much faster (bells, metal)
     double release = 0.02;
     double vibratoHz = 0.0;
-    double vibratoDepth = 0.0;   // fraction of the frequency
+    double vibratoDepth = 0.0;  // fraction of the frequency
     double amplitude = 1.0;
 };
 

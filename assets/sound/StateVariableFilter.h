@@ -15,8 +15,7 @@ public:
         float high;
     };
 
-    Output Process(float in, float cutoffHz, float q, float sampleRate)
-    {
+    Output Process(float in, float cutoffHz, float q, float sampleRate) {
         const float nyquistSafe = std::clamp(cutoffHz, 20.0f, sampleRate * 0.45f);
         const float g = std::tan(3.14159265f * nyquistSafe / sampleRate);
         const float k = 1.0f / std::max(q, 0.1f);

@@ -1,20 +1,18 @@
 // Writes the standard sound package's folder: the sixteen cues, the preview picture and the
 // version file. Everything is synthesised from fixed seeds, so every build gives the same files.
-#include "CueRecipes.h"
-#include "PreviewPicture.h"
-#include "WaveFile.h"
-
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
-
 #include <cstdio>
+
+#include "CueRecipes.h"
+#include "PreviewPicture.h"
+#include "WaveFile.h"
 
 using namespace karvel::soundgen;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");  // fonts for the preview, no display needed
     QGuiApplication app(argc, argv);

@@ -1,21 +1,18 @@
 #include "ChildProcess.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
 namespace karvel::bench {
 
-ChildProcess::~ChildProcess() {
-    Stop();
-}
+ChildProcess::~ChildProcess() { Stop(); }
 
 ChildProcess::Environment ChildProcess::CurrentEnvironment() {
     Environment environment;

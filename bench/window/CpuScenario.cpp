@@ -1,10 +1,9 @@
 #include "CpuScenario.h"
 
-#include <sys/resource.h>
-#include <time.h>
-
 #include <QApplication>
 #include <cstdio>
+#include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 #include "ProcessStatus.h"
@@ -39,7 +38,9 @@ double MonotonicMs() {
 void Usage(double& cpuMs, long& wakeups) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
     cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     wakeups = usage.ru_nvcsw;
 }
@@ -90,32 +91,32 @@ void CpuScenario::Drive() {
     }
     TGameController& controller = form_->Controller();
     switch (step_) {
-    case Step::WaitForSetup:
-        // The setup dialog runs its own modal loop, in which this timer keeps ticking.
-        if (form_->SetupForm() && form_->SetupForm()->isVisible()) {
-            form_->SetupForm()->OkPicButtonClick();
-            step_ = Step::WaitForPlacing;
-        }
-        break;
-    case Step::WaitForPlacing:
-        if (controller.HumanPlayer().GetStage() == psSetShips) {
-            // At once, before the computer is through: whoever finishes placing first shoots first.
-            PlaceHumanFleet();
-            step_ = Step::WaitForTurn;
-        }
-        break;
-    case Step::WaitForTurn:
-        if (controller.HumanPlayer().GetStage() == psAttack &&
-            controller.ComputerPlayer().GetStage() == psWaitForEnemy) {
-            driver_.stop();
-            std::string error;
-            if (burning_ && !HitTenParts(error)) {
-                Fail(error);
-                return;
+        case Step::WaitForSetup:
+            // The setup dialog runs its own modal loop, in which this timer keeps ticking.
+            if (form_->SetupForm() && form_->SetupForm()->isVisible()) {
+                form_->SetupForm()->OkPicButtonClick();
+                step_ = Step::WaitForPlacing;
             }
-            QTimer::singleShot(kSettleMs, this, [this] { Guarded([this] { StartMeasuring(); }); });
-        }
-        break;
+            break;
+        case Step::WaitForPlacing:
+            if (controller.HumanPlayer().GetStage() == psSetShips) {
+                // At once, before the computer is through: whoever finishes placing first shoots first.
+                PlaceHumanFleet();
+                step_ = Step::WaitForTurn;
+            }
+            break;
+        case Step::WaitForTurn:
+            if (controller.HumanPlayer().GetStage() == psAttack &&
+                controller.ComputerPlayer().GetStage() == psWaitForEnemy) {
+                driver_.stop();
+                std::string error;
+                if (burning_ && !HitTenParts(error)) {
+                    Fail(error);
+                    return;
+                }
+                QTimer::singleShot(kSettleMs, this, [this] { Guarded([this] { StartMeasuring(); }); });
+            }
+            break;
     }
 }
 
@@ -178,7 +179,8 @@ void CpuScenario::StartMeasuring() {
     startServerNs_ = serverPid_ > 0 ? ProcessStatus::CpuNanoseconds(serverPid_) : -1;
     Usage(startCpuMs_, startWakeups_);
     startWallMs_ = MonotonicMs();
-    QTimer::singleShot(static_cast<int>(seconds_ * 1000), Qt::PreciseTimer, this, [this] { Guarded([this] { FinishMeasuring(); }); });
+    QTimer::singleShot(static_cast<int>(seconds_ * 1000), Qt::PreciseTimer, this,
+                       [this] { Guarded([this] { FinishMeasuring(); }); });
 }
 
 void CpuScenario::FinishMeasuring() {

@@ -1,9 +1,8 @@
 #include "FreshHome.h"
 
+#include <filesystem>
 #include <stdlib.h>
 #include <sys/stat.h>
-
-#include <filesystem>
 #include <system_error>
 
 namespace karvel::bench {
@@ -26,8 +25,8 @@ FreshHome::~FreshHome() {
 
 ChildProcess::Environment FreshHome::Environment(ChildProcess::Environment base, const std::string& display) const {
     for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER",
-                             "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
-                             "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
+                             "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "QT_SCALE_FACTOR",
+                             "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
         base.erase(name);
     base["HOME"] = path_;
     base["XDG_CONFIG_HOME"] = path_ + "/.config";

@@ -1,7 +1,6 @@
 #include "ProcessStatus.h"
 
 #include <dirent.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>

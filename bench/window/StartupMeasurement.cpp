@@ -68,8 +68,7 @@ StartupResult StartupMeasurement::Run(const std::string& picture) {
         result.error = "cannot create a fresh home";
         return result;
     }
-    const ChildProcess::Environment environment =
-        home.Environment(ChildProcess::CurrentEnvironment(), display_);
+    const ChildProcess::Environment environment = home.Environment(ChildProcess::CurrentEnvironment(), display_);
 
     ChildProcess game;
     const Clock::time_point start = Clock::now();
@@ -103,7 +102,8 @@ StartupResult StartupMeasurement::Run(const std::string& picture) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
     if (!main.viewable) {
-        result.error = game.Running() ? "no main window within the time limit" : "the program ended before its window showed";
+        result.error =
+            game.Running() ? "no main window within the time limit" : "the program ended before its window showed";
         game.Stop();
         return result;
     }

@@ -24,8 +24,8 @@ struct StartupResult {
 // places of the program's other windows (splash, setup dialog), which may lie over the main window.
 class StartupMeasurement {
 public:
-    StartupMeasurement(std::string program, std::string display) : program_(std::move(program)),
-                                                                    display_(std::move(display)) {}
+    StartupMeasurement(std::string program, std::string display)
+        : program_(std::move(program)), display_(std::move(display)) {}
     // `picture`: where to save what the probe saw at the end (a binary PPM), or empty.
     StartupResult Run(const std::string& picture = {});
 

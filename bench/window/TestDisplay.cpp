@@ -1,9 +1,8 @@
 #include "TestDisplay.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
+#include <unistd.h>
 
 #include "XWindowProbe.h"
 
@@ -36,8 +35,7 @@ bool TestDisplay::StartOwn(int firstNumber, std::string& error) {
 
     ChildProcess::Environment environment = ChildProcess::CurrentEnvironment();
     server_ = std::make_unique<ChildProcess>();
-    if (!server_->Start({"/usr/bin/Xvfb", name_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br",
-                         "-noreset"},
+    if (!server_->Start({"/usr/bin/Xvfb", name_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br", "-noreset"},
                         environment, "/dev/null")) {
         error = "cannot start /usr/bin/Xvfb";
         return false;

@@ -7,8 +7,6 @@
 // Prints the median and every value. Options: --runs N, --seconds S, --only startup|cpu,
 // --display-number N, --use-display, --program PATH, --picture FILE (what the probe saw last).
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -125,8 +124,12 @@ std::optional<std::vector<double>> RunCpuChild(const std::string& kind, const Op
     if (!home.Valid()) return std::nullopt;
     ChildProcess child;
     const std::string output = home.Path() + "/output.txt";
-    const std::vector<std::string> arguments = {OwnFolder() + "/karvel-window-bench", "--cpu-child", kind,
-                                                "--seconds", std::to_string(options.seconds), "--server-pid",
+    const std::vector<std::string> arguments = {OwnFolder() + "/karvel-window-bench",
+                                                "--cpu-child",
+                                                kind,
+                                                "--seconds",
+                                                std::to_string(options.seconds),
+                                                "--server-pid",
                                                 std::to_string(serverPid)};
     if (!child.Start(arguments, home.Environment(ChildProcess::CurrentEnvironment(), display), output))
         return std::nullopt;
@@ -144,11 +147,14 @@ std::optional<std::vector<double>> RunCpuChild(const std::string& kind, const Op
     double wall = 0, cpu = 0, server = -1;
     long wakeups = 0;
     int burning = 0, animated = 0;
-    if (std::sscanf(result.c_str(), "RESULT wall_ms=%lf cpu_ms=%lf server_cpu_ms=%lf wakeups=%ld burning=%d animated=%d",
-                    &wall, &cpu, &server, &wakeups, &burning, &animated) != 6 || wall <= 0)
+    if (std::sscanf(result.c_str(),
+                    "RESULT wall_ms=%lf cpu_ms=%lf server_cpu_ms=%lf wakeups=%ld burning=%d animated=%d", &wall, &cpu,
+                    &server, &wakeups, &burning, &animated) != 6 ||
+        wall <= 0)
         return std::nullopt;
-    std::printf("  %-8s cpu %7.2f ms in %7.1f ms, X server %7.2f ms, %ld wakeups, %d parts burning, %d objects animated\n",
-                kind.c_str(), cpu, wall, server, wakeups, burning, animated);
+    std::printf(
+        "  %-8s cpu %7.2f ms in %7.1f ms, X server %7.2f ms, %ld wakeups, %d parts burning, %d objects animated\n",
+        kind.c_str(), cpu, wall, server, wakeups, burning, animated);
     return std::vector<double>{100 * cpu / wall, server < 0 ? -1 : 100 * server / wall, 1000.0 * wakeups / wall,
                                static_cast<double>(burning)};
 }
@@ -186,8 +192,8 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    std::printf("display %s%s, %d runs\n", display.Name().c_str(), options.useDisplay ? " (given)" : " (Xvfb + openbox)",
-                options.runs);
+    std::printf("display %s%s, %d runs\n", display.Name().c_str(),
+                options.useDisplay ? " (given)" : " (Xvfb + openbox)", options.runs);
 
     std::vector<Row> rows;
     bool failed = false;
@@ -219,7 +225,9 @@ int main(int argc, char* argv[]) {
         for (const std::string kind : {"burning", "idle"}) {
             const bool burning = kind == "burning";
             const std::string label = burning ? ", ten parts burning" : ", nothing moves";
-            Row cpu{"CPU (% of a core)" + label, {}, burning ? "< 1" : "0",
+            Row cpu{"CPU (% of a core)" + label,
+                    {},
+                    burning ? "< 1" : "0",
                     burning ? std::function<bool(double)>([](double v) { return v < 1; })
                             : std::function<bool(double)>([](double v) { return v == 0; })};
             Row server{"X server CPU (% of a core)" + label, {}, "", nullptr};

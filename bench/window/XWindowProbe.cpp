@@ -71,8 +71,7 @@ bool XWindowProbe::ReadWindow(xcb_window_t id, pid_t pid, ClientWindow& out) {
     // Every question is sent before the first answer is read: one round trip per window.
     const auto pidCookie = xcb_get_property(connection_, 0, id, wmPid_, XCB_ATOM_CARDINAL, 0, 1);
     const auto nameCookie = xcb_get_property(connection_, 0, id, wmName_, utf8_, 0, 256);
-    const auto transientCookie =
-        xcb_get_property(connection_, 0, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
+    const auto transientCookie = xcb_get_property(connection_, 0, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
     const auto attributesCookie = xcb_get_window_attributes(connection_, id);
     const auto geometryCookie = xcb_get_geometry(connection_, id);
     const auto placeCookie = xcb_translate_coordinates(connection_, id, root_, 0, 0);
@@ -110,11 +109,11 @@ bool XWindowProbe::AppendRow(xcb_get_image_reply_t* image, int width, int step, 
 }
 
 bool XWindowProbe::GetRow(xcb_window_t id, int y, int width, std::vector<std::uint32_t>& out, int step) {
-    auto image = Own(xcb_get_image_reply(
-        connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, static_cast<std::int16_t>(y),
-                      static_cast<std::uint16_t>(width), 1, ~0u),
-        nullptr));
+    auto image =
+        Own(xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0,
+                                              static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width), 1, ~0u),
+                                nullptr));
     return AppendRow(image.get(), width, step, out);
 }
 

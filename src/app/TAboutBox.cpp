@@ -100,20 +100,20 @@ void PaintShip(QPainter& p) {
     QPolygonF hull;
     hull << QPointF(146, 108) << QPointF(306, 106) << QPointF(295, 121) << QPointF(156, 121);
     p.drawPolygon(hull);
-    p.drawRect(QRectF(200, 96, 40, 12));                 // deckhouse
-    p.drawRect(QRectF(212, 86, 20, 11));                 // bridge
+    p.drawRect(QRectF(200, 96, 40, 12));  // deckhouse
+    p.drawRect(QRectF(212, 86, 20, 11));  // bridge
     QPolygonF funnel;
     funnel << QPointF(246, 107) << QPointF(249, 90) << QPointF(259, 90) << QPointF(258, 107);
     p.drawPolygon(funnel);
-    p.drawRoundedRect(QRectF(264, 100, 16, 7), 2, 2);    // fore turret
-    p.drawRoundedRect(QRectF(170, 100, 16, 7), 2, 2);    // aft turret
+    p.drawRoundedRect(QRectF(264, 100, 16, 7), 2, 2);  // fore turret
+    p.drawRoundedRect(QRectF(170, 100, 16, 7), 2, 2);  // aft turret
     p.setPen(QPen(steel, 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(278, 102), QPointF(294, 100));   // guns
+    p.drawLine(QPointF(278, 102), QPointF(294, 100));  // guns
     p.drawLine(QPointF(172, 102), QPointF(156, 100));
     p.setPen(QPen(steel, 1.2));
-    p.drawLine(QPointF(222, 86), QPointF(222, 66));     // mast
+    p.drawLine(QPointF(222, 86), QPointF(222, 66));  // mast
     p.drawLine(QPointF(215, 73), QPointF(229, 73));
-    p.drawLine(QPointF(222, 66), QPointF(150, 107));    // stays
+    p.drawLine(QPointF(222, 66), QPointF(150, 107));  // stays
     p.drawLine(QPointF(222, 66), QPointF(300, 106));
 
     // Smoke drifting aft.

@@ -35,9 +35,7 @@ TGameController::TGameController(TGameWindow& window, TScheduler& scheduler, TGa
     gameTimeTimer_.SetEnabled(true);
 }
 
-TGameController::~TGameController() {
-    Shutdown();
-}
+TGameController::~TGameController() { Shutdown(); }
 
 void TGameController::Shutdown() {
     gameTimeTimer_.SetEnabled(false);
@@ -47,13 +45,10 @@ void TGameController::Shutdown() {
     if (field_) field_->ClearField();
 }
 
-bool TGameController::RightPlayerIsComputer() const {
-    return rightPlayer_ == computer_.get();
-}
+bool TGameController::RightPlayerIsComputer() const { return rightPlayer_ == computer_.get(); }
 
-bool TGameController::StartGame(bool unpackSkin, const QString& skinName, const QString& humanName,
-                                int humanWins, const QString& opponentName, int opponentWins,
-                                int opponentLevel, bool resumed) {
+bool TGameController::StartGame(bool unpackSkin, const QString& skinName, const QString& humanName, int humanWins,
+                                const QString& opponentName, int opponentWins, int opponentLevel, bool resumed) {
     // The network opponent arrives with network play; until then the computer stands in.
     rightPlayer_ = computer_.get();
     if (settings_.RightPlayerType() == 2) {
@@ -85,8 +80,8 @@ bool TGameController::StartGame(bool unpackSkin, const QString& skinName, const 
     QString fieldName, fieldFile;
     window_.PoleList().ChooseField(random_, fieldName, fieldFile);
     const QPoint origin = window_.FieldOrigin();
-    field_->Setup(fieldFile, human_.get(), window_.Background(), bitmapsFile, kindsFile, allotmentsFile,
-                  origin.x(), origin.y(), rightPlayer_);
+    field_->Setup(fieldFile, human_.get(), window_.Background(), bitmapsFile, kindsFile, allotmentsFile, origin.x(),
+                  origin.y(), rightPlayer_);
     // Both panels fill at once, before anyone has moved.
     human_->Recount();
     rightPlayer_->Recount();
@@ -146,8 +141,7 @@ void TGameController::GameTimeTimerTimer() {
         // A package that fails to unpack keeps the working skin, and its path is not stored.
         if (StartGame(true, QStringLiteral("skin"), settings_.PlayerName(), 0, QString(), 0, 0, false))
             settings_.SetSkinFileName(window_.SkinFileName());
-        else
-            gameTimeTimer_.SetEnabled(true);  // the game in progress goes on, and so does its clock
+        else gameTimeTimer_.SetEnabled(true);  // the game in progress goes on, and so does its clock
     }
     if (settingsPending_) {
         settingsPending_ = false;

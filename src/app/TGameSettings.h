@@ -43,12 +43,12 @@ public:
     int RightPlayerType() const { return rightPlayerType_; }
 
     // Each writer sets the value and stores it at once.
-    void SetLevel(int level);                       // "Level"
-    void SetCheckAround(bool on);                   // "CheckAround"
-    void SetTrayMode(bool on);                      // "TrayMode"
-    void SetSkinFileName(const QString& path);      // "SkinFilename"
-    void SetSoundFileName(const QString& path);     // "SoundsFilename"
-    void SetSoundEnabled(bool on);                  // "SoundEnabled"
+    void SetLevel(int level);                    // "Level"
+    void SetCheckAround(bool on);                // "CheckAround"
+    void SetTrayMode(bool on);                   // "TrayMode"
+    void SetSkinFileName(const QString& path);   // "SkinFilename"
+    void SetSoundFileName(const QString& path);  // "SoundsFilename"
+    void SetSoundEnabled(bool on);               // "SoundEnabled"
     // The name is trimmed and replaces the current one only when something is left. Stores, in
     // this order, "PlayerName", "RightPlayerType", "IsInternet", "GameType", "IPAddress" (only when
     // isInternet is 0, so an Internet game keeps the stored LAN address), "AvailableForInternet",

@@ -29,8 +29,7 @@ QToolButton* MakeButton(const QString& text, QWidget* parent) {
 
 THelpWindow::THelpWindow(QWidget* parent) : THelpWindow(TAppPaths::HelpDir(), parent) {}
 
-THelpWindow::THelpWindow(const QString& helpDir, QWidget* parent)
-    : QWidget(parent, Qt::Window), helpDir_(helpDir) {
+THelpWindow::THelpWindow(const QString& helpDir, QWidget* parent) : QWidget(parent, Qt::Window), helpDir_(helpDir) {
     if (!helpDir_.endsWith(QLatin1Char('/'))) helpDir_ += QLatin1Char('/');
     setWindowTitle(QStringLiteral("Karvel Help"));
     resize(760, 560);
@@ -60,7 +59,8 @@ THelpWindow::THelpWindow(const QString& helpDir, QWidget* parent)
     connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
-    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { Guarded([&] { FollowLink(url); }); });
+    connect(browser_, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { Guarded([&] { FollowLink(url); }); });
     connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
         Guarded([&] {
             currentPage_ = url.isLocalFile() ? PageInsideHelp(url.toLocalFile()) : QString();
@@ -76,8 +76,8 @@ THelpWindow::~THelpWindow() = default;
 QString THelpWindow::TopicFileName(const QString& topic) {
     QString name = topic.trimmed();
     if (name.compare(QStringLiteral("Contents"), Qt::CaseInsensitive) == 0) return kIndexPage;
-    for (const QString& prefix : {QStringLiteral("karvel.chm::/"), QStringLiteral("karvel.chm::"),
-                                 QStringLiteral("karvel.chm")}) {
+    for (const QString& prefix :
+         {QStringLiteral("karvel.chm::/"), QStringLiteral("karvel.chm::"), QStringLiteral("karvel.chm")}) {
         if (name.startsWith(prefix, Qt::CaseInsensitive)) {
             name = name.mid(prefix.size());
             break;
@@ -129,8 +129,8 @@ bool THelpWindow::FollowLink(const QUrl& url) {
         ShowMessage(QStringLiteral("This link cannot be opened: %1").arg(url.toString()));
         return false;
     }
-    const QUrl base = currentPage_.isEmpty() ? QUrl::fromLocalFile(helpDir_ + kIndexPage)
-                                             : QUrl::fromLocalFile(currentPage_);
+    const QUrl base =
+        currentPage_.isEmpty() ? QUrl::fromLocalFile(helpDir_ + kIndexPage) : QUrl::fromLocalFile(currentPage_);
     const QUrl target = base.resolved(url);
     const QString page = PageInsideHelp(target.toLocalFile());
     if (page.isEmpty()) {

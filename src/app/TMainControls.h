@@ -23,12 +23,18 @@ struct TMainButtonSkin;
 class TMainControls {
 public:
     enum TButtonIndex : int {
-        btNewGame, btGame, btSettings, btHelp, btKarvel, btMinimize, btClose, btScrollLeft, btScrollRight,
+        btNewGame,
+        btGame,
+        btSettings,
+        btHelp,
+        btKarvel,
+        btMinimize,
+        btClose,
+        btScrollLeft,
+        btScrollRight,
         kButtonCount
     };
-    enum TDigitsIndex : int {
-        diScore, diTime, diObjLeft, diObjRight, diLevel, diFaceLeft, diFaceRight, kDigitsCount
-    };
+    enum TDigitsIndex : int { diScore, diTime, diObjLeft, diObjRight, diLevel, diFaceLeft, diFaceRight, kDigitsCount };
     enum TBarIndex : int { brLeftPlayer, brRightPlayer, kBarCount };
 
     TMainControls(TMainGraphics& graphics, TDrawingArea* area);

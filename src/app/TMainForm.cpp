@@ -16,14 +16,14 @@
 #include <QWindow>
 
 #include "app/TAboutBox.h"
-#include "app/TSavedGame.h"
-#include "app/TSavedGameDialog.h"
 #include "app/TGameController.h"
 #include "app/TGameSettings.h"
 #include "app/THelpWindow.h"
 #include "app/TMainActions.h"
 #include "app/TMainControls.h"
 #include "app/TNPXRegistry.h"
+#include "app/TSavedGame.h"
+#include "app/TSavedGameDialog.h"
 #include "app/TSingleInstance.h"
 #include "app/TSkinLoader.h"
 #include "app/TTrayIcon.h"
@@ -75,9 +75,7 @@ TMainForm::TMainForm(TScheduler& scheduler, TAboutBox* about, std::unique_ptr<TS
     resize(kInitialWidth, kInitialHeight);
 }
 
-TMainForm::~TMainForm() {
-    FormDestroy();
-}
+TMainForm::~TMainForm() { FormDestroy(); }
 
 bool TMainForm::FormCreate() {
     registry_ = std::make_unique<TNPXRegistry>(kTitle);
@@ -95,13 +93,14 @@ bool TMainForm::FormCreate() {
     networkForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
     networkForm_->SetMinimize([this] { MinimizeToTray(); });
 
-    settings_ = std::make_unique<TGameSettings>(*registry_, TAppPaths::DefaultSkinPackage(),
-                                                TAppPaths::DefaultSoundPackage());
+    settings_ =
+        std::make_unique<TGameSettings>(*registry_, TAppPaths::DefaultSkinPackage(), TAppPaths::DefaultSoundPackage());
     settings_->ReadSettings();
     packageFolder_ = TAppPaths::TempDir();
     packages_ = std::make_unique<TPackageStore>(packageFolder_, settings_->SkinFileName(), settings_->SoundFileName());
     packages_->SetPasswordSource([this] { return settings_->PackagePassword(); });
-    packages_->SetSettingWriter([this](const QString& name, const QString& text) { registry_->WriteValue(name, text); });
+    packages_->SetSettingWriter(
+        [this](const QString& name, const QString& text) { registry_->WriteValue(name, text); });
     packages_->SetSoundEnabled(settings_->SoundEnabled() != 0);
     placement_ = std::make_unique<TWindowPlacement>(*registry_, QStringLiteral("MainWindow"));
 
@@ -155,16 +154,16 @@ bool TMainForm::FormCreate() {
     // The first game against the computer is built now and begins when the player confirms the
     // setup dialog, which the first tick of the game timer opens.
     const bool built = Guarded([this] {
-        controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0,
-                               QStringLiteral("Computer"), 0, 0, false);
+        controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0, QStringLiteral("Computer"), 0,
+                               0, false);
     });
     if (!built && packages_->SkinFileName() != TAppPaths::DefaultSkinPackage()) {
         // A stored skin that unpacks but does not load: the game comes up with its own skin.
         packages_->SetSkinFileName(TAppPaths::DefaultSkinPackage());
         pendingSkinFile_.clear();
         startupUnpack_ = true;
-        controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0,
-                               QStringLiteral("Computer"), 0, 0, false);
+        controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0, QStringLiteral("Computer"), 0,
+                               0, false);
     }
 
     // The command states are refreshed before a menu opens and when the window's state changes;
@@ -223,9 +222,7 @@ void TMainForm::PlacementButtonClick(int index) {
 }
 
 std::function<void()> TMainForm::Posted(std::function<void()> action) {
-    return [this, action = std::move(action)] {
-        QTimer::singleShot(0, this, [action] { Guarded(action); });
-    };
+    return [this, action = std::move(action)] { QTimer::singleShot(0, this, [action] { Guarded(action); }); };
 }
 
 void TMainForm::PopupBelow(int buttonIndex, QMenu* menu) {
@@ -390,17 +387,11 @@ void TMainForm::LoadMatch() {
                            match->computerWins, match->computerLevel, true);
 }
 
-void TMainForm::ShowHelpTopic(const QString& topic) {
-    help_->ShowTopic(topic);
-}
+void TMainForm::ShowHelpTopic(const QString& topic) { help_->ShowTopic(topic); }
 
-void TMainForm::OpenWebPage(const QString& address) {
-    QDesktopServices::openUrl(QUrl(address));
-}
+void TMainForm::OpenWebPage(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
-void TMainForm::ShowErrorMessage(const QString& message) {
-    ShowInfo(ikError, message);
-}
+void TMainForm::ShowErrorMessage(const QString& message) { ShowInfo(ikError, message); }
 
 // ---- minimize, tray and restore ---------------------------------------------------------------
 
@@ -463,25 +454,19 @@ void TMainForm::EnterPlacement() {
     strip_->EnterPlacement();
 }
 
-void TMainForm::LeavePlacement() {
-    strip_->LeavePlacement();
-}
+void TMainForm::LeavePlacement() { strip_->LeavePlacement(); }
 
-void TMainForm::LayoutObjectButtons() {
-    strip_->LayoutObjectButtons();
-}
+void TMainForm::LayoutObjectButtons() { strip_->LayoutObjectButtons(); }
 
 int TMainForm::ShowInfo(int kind, const QString& text) {
     if (!info_) return 2;
     return info_->ShowInfo(kind, text);
 }
 
-void TMainForm::ShowMessage(const QString& text) {
-    QMessageBox::warning(this, kTitle, text);
-}
+void TMainForm::ShowMessage(const QString& text) { QMessageBox::warning(this, kTitle, text); }
 
-void TMainForm::ShowLeftPlayer(const QString& name, const QString& stageText, int percent,
-                               const QString& timeText, const QString& scoreText, const QString& shipsAfloat) {
+void TMainForm::ShowLeftPlayer(const QString& name, const QString& stageText, int percent, const QString& timeText,
+                               const QString& scoreText, const QString& shipsAfloat) {
     if (labels_[lbNameLeft]->Text() != name) labels_[lbNameLeft]->SetText(name);
     if (labels_[lbStatus]->Text() != stageText) labels_[lbStatus]->SetText(stageText);
     controls_->SetDigits(TMainControls::diScore, scoreText);
@@ -502,35 +487,25 @@ void TMainForm::ShowRightPlayer(const QString& name, const QString& levelText, i
     controls_->SetDigits(TMainControls::diLevel, levelText == QLatin1String("0") ? QStringLiteral(" ") : levelText);
 }
 
-void TMainForm::ShowTime(const QString& text) {
-    controls_->SetDigits(TMainControls::diTime, text);
-}
+void TMainForm::ShowTime(const QString& text) { controls_->SetDigits(TMainControls::diTime, text); }
 
 void TMainForm::SetPaintBoxCursor(int cursor) {
     cursor_ = cursor;
     paintBox_->SetCursorSlot(cursor);
 }
 
-void TMainForm::NudgePointer() {
-    paintBox_->NudgePointer();
-}
+void TMainForm::NudgePointer() { paintBox_->NudgePointer(); }
 
-void TMainForm::ReleaseMouseCapture() {
-    paintBox_->SetMouseCapture(false);
-}
+void TMainForm::ReleaseMouseCapture() { paintBox_->SetMouseCapture(false); }
 
 void TMainForm::PlaySoundCue(int cue) {
     sound_->SetEnabled(packages_->SoundEnabled());
     sound_->PlaySoundCue(cue);
 }
 
-QImage* TMainForm::ScreenImage() {
-    return graphics_->Screen();
-}
+QImage* TMainForm::ScreenImage() { return graphics_->Screen(); }
 
-void TMainForm::ScreenChanged(const QRect& rect) {
-    paintBox_->ScreenChanged(rect);
-}
+void TMainForm::ScreenChanged(const QRect& rect) { paintBox_->ScreenChanged(rect); }
 
 // ---- packages and skin ------------------------------------------------------------------------
 
@@ -569,9 +544,7 @@ void TMainForm::UnpackSoundPackage() {
     sound_->SetFolder(packageFolder_);
 }
 
-void TMainForm::LoadSkin(const QString& name) {
-    TSkinLoader(*this).LoadSkin(name);
-}
+void TMainForm::LoadSkin(const QString& name) { TSkinLoader(*this).LoadSkin(name); }
 
 void TMainForm::ApplyLabelSkin(int index, const TMainLabelSkin& skin) {
     TShadowLabel* label = labels_[index];
@@ -600,18 +573,14 @@ void TMainForm::RepaintEverything() {
     paintBox_->update();
 }
 
-const QImage& TMainForm::Background() const {
-    return graphics_->GetBackground();
-}
+const QImage& TMainForm::Background() const { return graphics_->GetBackground(); }
 
 TCfgPoleList& TMainForm::PoleList() {
     if (!poleList_) throw EFOpenError(packageFolder_ + QStringLiteral("polelist.cfg"));
     return *poleList_;
 }
 
-QString TMainForm::SkinFileName() const {
-    return packages_->SkinFileName();
-}
+QString TMainForm::SkinFileName() const { return packages_->SkinFileName(); }
 
 int TMainForm::SessionState() const {
     if (anotherCopyRuns_) return 999;

@@ -67,7 +67,6 @@ public:
     // The skin dialog's choice: unpacked and loaded by the next game, which the game timer starts.
     void RequestSkinChange(const QString& package);
 
-
     // TFieldHost
     void EnterPlacement() override;
     void LeavePlacement() override;

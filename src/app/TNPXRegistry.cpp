@@ -17,10 +17,8 @@ QString SettingsFileFor(QString title) {
     if (title == QLatin1String("Karvel")) return TAppPaths::SettingsFile();
     // Any other title is a plain file name in the same folder; it never climbs out of it.
     title.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    if (title.isEmpty() || title == QLatin1String("..") || title == QLatin1String("."))
-        title = QStringLiteral("_");
-    return QFileInfo(TAppPaths::SettingsFile()).absolutePath() + QLatin1Char('/') + title +
-           QStringLiteral(".ini");
+    if (title.isEmpty() || title == QLatin1String("..") || title == QLatin1String(".")) title = QStringLiteral("_");
+    return QFileInfo(TAppPaths::SettingsFile()).absolutePath() + QLatin1Char('/') + title + QStringLiteral(".ini");
 }
 
 // The stored key that `name` means: an exact match first, else one that differs only in case.

@@ -31,15 +31,15 @@ bool TSavedGame::CanSave(bool rightIsComputer, TPlayerStage humanStage, int righ
     return rightIsComputer && humanStage == psIdle && rightPlayerType == 1;
 }
 
-bool TSavedGame::CanLoad(bool rightIsComputer, int rightPlayerType) {
-    return rightIsComputer && rightPlayerType == 1;
-}
+bool TSavedGame::CanLoad(bool rightIsComputer, int rightPlayerType) { return rightIsComputer && rightPlayerType == 1; }
 
-QString TSavedGame::BuildText(const TKVPlayer::SaveInfo& human, const TKVPlayer::SaveInfo& computer,
-                              int levelSetting) {
-    const QStringList lines{OneLine(human.name),          QString::number(human.wins),
-                            OneLine(computer.name),       QString::number(computer.wins),
-                            QString::number(computer.level), QString::number(levelSetting)};
+QString TSavedGame::BuildText(const TKVPlayer::SaveInfo& human, const TKVPlayer::SaveInfo& computer, int levelSetting) {
+    const QStringList lines{OneLine(human.name),
+                            QString::number(human.wins),
+                            OneLine(computer.name),
+                            QString::number(computer.wins),
+                            QString::number(computer.level),
+                            QString::number(levelSetting)};
     return lines.join(kLineEnd) + kLineEnd;
 }
 
@@ -71,13 +71,12 @@ TSavedMatch TSavedGame::ParseText(const QString& text) {
     return match;
 }
 
-void TSavedGame::Save(const QString& fileName, const TKVPlayer::SaveInfo& human,
-                      const TKVPlayer::SaveInfo& computer, int levelSetting) {
+void TSavedGame::Save(const QString& fileName, const TKVPlayer::SaveInfo& human, const TKVPlayer::SaveInfo& computer,
+                      int levelSetting) {
     TScrambledFile::WriteScrambled(fileName, BuildText(human, computer, levelSetting).toUtf8());
 }
 
-bool TSavedGame::SaveGame(const QString& fileName, const TKVPlayer& human, const TKVPlayer& right,
-                          int levelSetting) {
+bool TSavedGame::SaveGame(const QString& fileName, const TKVPlayer& human, const TKVPlayer& right, int levelSetting) {
     if (human.GetKind() != pkHuman || right.GetKind() != pkComputer || human.GetStage() != psIdle) return false;
     Save(fileName, human.GetSaveInfo(), right.GetSaveInfo(), levelSetting);
     return true;

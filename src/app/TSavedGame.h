@@ -33,8 +33,7 @@ public:
 
     // The plain text of a save. A line break inside a name would shift every later line, so it
     // becomes a blank.
-    static QString BuildText(const TKVPlayer::SaveInfo& human, const TKVPlayer::SaveInfo& computer,
-                             int levelSetting);
+    static QString BuildText(const TKVPlayer::SaveInfo& human, const TKVPlayer::SaveInfo& computer, int levelSetting);
     // Checks every line before it returns anything, so a broken text changes nothing: fewer than six
     // lines raise EListError (with the index of the line the load asked for first, 5), a number
     // that does not read raises EConvertError, a level outside 1..7 or a level setting outside
@@ -44,12 +43,11 @@ public:
     static QStringList SplitLines(const QString& text);
 
     // Writes the save; raises the write error of TScrambledFile and leaves any old file unchanged.
-    static void Save(const QString& fileName, const TKVPlayer::SaveInfo& human,
-                     const TKVPlayer::SaveInfo& computer, int levelSetting);
+    static void Save(const QString& fileName, const TKVPlayer::SaveInfo& human, const TKVPlayer::SaveInfo& computer,
+                     int levelSetting);
     // Saves only between games against the computer: does nothing and returns false unless `human`
     // is the human, `right` is the computer and the human is idle.
-    static bool SaveGame(const QString& fileName, const TKVPlayer& human, const TKVPlayer& right,
-                         int levelSetting);
+    static bool SaveGame(const QString& fileName, const TKVPlayer& human, const TKVPlayer& right, int levelSetting);
     // No value when the file does not exist. Raises EFOpenError when it cannot be read, and the
     // errors of ParseText for a broken file.
     static std::optional<TSavedMatch> Load(const QString& fileName);

@@ -1,12 +1,11 @@
 #include "app/TSingleInstance.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <unistd.h>
 
 #include "platform/HandlerGuard.h"
 

@@ -40,8 +40,7 @@ TChannelBits BmpChannelBits(const QString& path) {
     if (bitFields && (bitCount == 16 || bitCount == 32)) {
         if (head.size() < kFileHeaderSize + kInfoHeaderSize + 12) return {};
         const qint64 masks = kFileHeaderSize + kInfoHeaderSize;
-        return {MaskBits(Le(head, masks, 4)), MaskBits(Le(head, masks + 4, 4)),
-                MaskBits(Le(head, masks + 8, 4))};
+        return {MaskBits(Le(head, masks, 4)), MaskBits(Le(head, masks + 4, 4)), MaskBits(Le(head, masks + 8, 4))};
     }
     if (bitCount == 16) return {5, 5, 5};
     return {};

@@ -19,8 +19,10 @@ void StoreKindKey(const QString& name, const QString& value, TObjectConfiguratio
         const char* name;
         QString K::*field;
     };
-    static constexpr IntKey kIntKeys[] = {{"numbercells", &K::numberOfCells}, {"defaultstate", &K::defaultState},
-                                          {"armor", &K::armor},               {"hits", &K::hits},
+    static constexpr IntKey kIntKeys[] = {{"numbercells", &K::numberOfCells},
+                                          {"defaultstate", &K::defaultState},
+                                          {"armor", &K::armor},
+                                          {"hits", &K::hits},
                                           {"depth", &K::depth}};
     static constexpr TextKey kTextKeys[] = {{"name", &K::name},
                                             {"configurationcells", &K::configurationCells},

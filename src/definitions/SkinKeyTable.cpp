@@ -8,8 +8,7 @@ namespace {
 
 using K = TSkinValueKind;
 
-TSkinKey MakeKey(const QString& name, K kind)
-{
+TSkinKey MakeKey(const QString& name, K kind) {
     TSkinKey key;
     key.name = name;
     key.kind = kind;
@@ -22,41 +21,35 @@ public:
 
     void Add(const QString& name, K kind) { keys.push_back(MakeKey(name, kind)); }
     void Int(const QString& name) { Add(name, K::Integer); }
-    void Range(const QString& name, int lo, int hi)
-    {
+    void Range(const QString& name, int lo, int hi) {
         TSkinKey key = MakeKey(name, K::Integer);
         key.minimum = lo;
         key.maximum = hi;
         key.hasRange = true;
         keys.push_back(key);
     }
-    void Strip(const QString& name, int cells)
-    {
+    void Strip(const QString& name, int cells) {
         TSkinKey key = MakeKey(name, K::Picture);
         key.cells = cells;
         keys.push_back(key);
     }
-    void CountedStrip(const QString& name, const QString& countKey)
-    {
+    void CountedStrip(const QString& name, const QString& countKey) {
         TSkinKey key = MakeKey(name, K::Picture);
         key.cellCountKey = countKey;
         keys.push_back(key);
     }
 
     // Main-window button: its strip holds numbersprites cells, of which 0..3 are the four states.
-    void MainButton(const QString& element, bool hasNvwset)
-    {
+    void MainButton(const QString& element, bool hasNvwset) {
         const QString p = QStringLiteral("btn_%1_").arg(element);
         Int(p + "left");
         Int(p + "top");
         CountedStrip(p + "spritesfilenamebmp", p + "numbersprites");
         Range(p + "numbersprites", 4, INT_MAX);
         Add(p + "defaulthint", K::Text);
-        if (hasNvwset)
-            Add(p + "nvwset", K::Flag);
+        if (hasNvwset) Add(p + "nvwset", K::Flag);
     }
-    void DigitDisplay(const QString& element)
-    {
+    void DigitDisplay(const QString& element) {
         const QString p = QStringLiteral("ind_%1_").arg(element);
         Int(p + "left");
         Int(p + "top");
@@ -65,8 +58,7 @@ public:
         Add(p + "defaultvalue", K::Text);
         Add(p + "nvwset", K::Flag);
     }
-    void BarDisplay(const QString& element)
-    {
+    void BarDisplay(const QString& element) {
         const QString p = QStringLiteral("prg_%1_").arg(element);
         Range(p + "orientation", 0, 3);
         Int(p + "left");
@@ -75,29 +67,25 @@ public:
         Range(p + "defaultvalue", 0, 100);
         Add(p + "nvwset", K::Flag);
     }
-    void Bounds(const QString& p)
-    {
+    void Bounds(const QString& p) {
         Int(p + "left");
         Int(p + "top");
         Int(p + "width");
         Int(p + "height");
     }
-    void Shadow(const QString& p)
-    {
+    void Shadow(const QString& p) {
         Add(p + "shadowcolor", K::Colour);
         Range(p + "shadowpos", 0, 3);
         Int(p + "shadowsize");
     }
-    void Font(const QString& p, K style)
-    {
+    void Font(const QString& p, K style) {
         Add(p + "fontname", K::Text);
         Int(p + "fontsize");  // negative sizes are pixel heights
         Add(p + "fontcolor", K::Colour);
         Add(p + "fontboldenabled", style);
         Add(p + "fontitalicenabled", style);
     }
-    void MainLabel(const QString& element)
-    {
+    void MainLabel(const QString& element) {
         const QString p = QStringLiteral("txt_%1_").arg(element);
         Bounds(p);
         Font(p, K::MainStyle);
@@ -106,45 +94,38 @@ public:
         Add(p + "nvwset", K::Flag);
     }
     // A dialog's edit field or list: bounds, background colour and font.
-    void Edit(const QString& family, const QString& element)
-    {
+    void Edit(const QString& family, const QString& element) {
         const QString p = QStringLiteral("%1_%2_").arg(family, element);
         Bounds(p);
         Add(p + "color", K::Colour);
         Font(p, K::DialogStyle);
     }
-    void DialogLabel(const QString& element, bool withShadow)
-    {
+    void DialogLabel(const QString& element, bool withShadow) {
         const QString p = QStringLiteral("txt_%1_").arg(element);
         Bounds(p);
         Font(p, K::DialogStyle);
-        if (withShadow)
-            Shadow(p);
+        if (withShadow) Shadow(p);
     }
     // The four-state picture button of the dialogs.
-    void DialogButton(const QString& element)
-    {
+    void DialogButton(const QString& element) {
         const QString p = QStringLiteral("btn_%1_").arg(element);
         Int(p + "left");
         Int(p + "top");
         Strip(p + "spritesfilenamebmp", 4);
     }
-    void Place(const QString& prefix)
-    {
+    void Place(const QString& prefix) {
         Int(prefix + "left");
         Int(prefix + "top");
     }
     // Background if present, drag mask, then the window shape, before the elements.
-    void DialogFrame(const QString& form, const QString& captionForm)
-    {
+    void DialogFrame(const QString& form, const QString& captionForm) {
         Add(QStringLiteral("bgr_%1_filenamebmp").arg(form), K::OptionalPicture);
         Add(QStringLiteral("cap_%1_filenamebmpmask").arg(captionForm), K::Picture);
         Add(QStringLiteral("msk_%1_filenamemsk").arg(form), K::Region);
     }
 };
 
-std::vector<TSkinKey> BuildTable()
-{
+std::vector<TSkinKey> BuildTable() {
     KeyListBuilder b;
     // Main window.
     b.Add("bgr_setmain_filenamebmp", K::Picture);
@@ -157,8 +138,7 @@ std::vector<TSkinKey> BuildTable()
     b.Add("captionbar_maskbitmapfilename", K::Picture);
     b.Add("bgr_mainform_filenamebmp", K::Background);
     b.Add("bgr_mainform_filenamemask", K::Region);
-    for (const char* e : {"newgame", "game", "settings", "help", "karvel", "minimize", "close"})
-        b.MainButton(e, true);
+    for (const char* e : {"newgame", "game", "settings", "help", "karvel", "minimize", "close"}) b.MainButton(e, true);
     b.MainButton("scrollleft", false);
     b.MainButton("scrollright", false);
     for (int slot = 0; slot < 8; ++slot) {
@@ -171,8 +151,7 @@ std::vector<TSkinKey> BuildTable()
         b.DigitDisplay(e);
     b.BarDisplay("leftplayer");
     b.BarDisplay("rightplayer");
-    for (const char* e : {"nameleftplayer", "namerightplayer", "status"})
-        b.MainLabel(e);
+    for (const char* e : {"nameleftplayer", "namerightplayer", "status"}) b.MainLabel(e);
 
     // Information dialog.
     b.Add("bgr_infoform_filenamebmp", K::OptionalPicture);
@@ -190,15 +169,13 @@ std::vector<TSkinKey> BuildTable()
     b.DialogFrame("changeskinform", "changeskinform");
     b.Place("img_infoskin_");
     b.Edit("txt", "infoedit");
-    for (const char* e : {"loadskin", "okskin", "helpskin", "cancelskin"})
-        b.DialogButton(e);
+    for (const char* e : {"loadskin", "okskin", "helpskin", "cancelskin"}) b.DialogButton(e);
 
     // Sound dialog.
     b.DialogFrame("changesoundform", "changesoundform");
     b.Place("img_infosound_");
     b.Edit("txt", "infoedits");
-    for (const char* e : {"loadsound", "oksound", "helpsound", "cancelsound"})
-        b.DialogButton(e);
+    for (const char* e : {"loadsound", "oksound", "helpsound", "cancelsound"}) b.DialogButton(e);
     b.Place("btn_enablesound_");
     b.Strip("btn_enablesound_spritesfilenamebmp", 4);
     b.Strip("btn_disablesound_spritesfilenamebmp", 4);
@@ -213,8 +190,7 @@ std::vector<TSkinKey> BuildTable()
     b.Place("btn_checkhaveip_");
     b.Strip("btn_checkhaveip_spritesfilenamebmp", 4);
     b.Strip("btn_uncheckhaveip_spritesfilenamebmp", 4);
-    for (const char* e : {"okproxy", "helpproxy", "cancelproxy"})
-        b.DialogButton(e);
+    for (const char* e : {"okproxy", "helpproxy", "cancelproxy"}) b.DialogButton(e);
 
     // New-game dialog.
     b.DialogFrame("settingsform", "settingsform");
@@ -236,8 +212,7 @@ std::vector<TSkinKey> BuildTable()
     b.Place("btn_searchopponent_");
     b.Strip("btn_searchopponenton_spritesfilenamebmp", 4);
     b.DialogButton("searchopponentoff");
-    for (const char* e : {"oksettings", "helpsettings", "cancelsettings"})
-        b.DialogButton(e);
+    for (const char* e : {"oksettings", "helpsettings", "cancelsettings"}) b.DialogButton(e);
 
     // Network window.
     b.DialogFrame("netform", "netform");
@@ -246,27 +221,22 @@ std::vector<TSkinKey> BuildTable()
     b.Add("mem_chat_color1", K::Colour);
     b.Add("mem_chat_color2", K::Colour);  // required although nothing uses it
     b.Font("mem_chat_", K::DialogStyle);
-    for (const char* e : {"slabel", "rlabel", "elabel"})
-        b.DialogLabel(e, false);
+    for (const char* e : {"slabel", "rlabel", "elabel"}) b.DialogLabel(e, false);
     b.DialogLabel("captionlabel", true);
-    for (const char* e : {"sendmessage", "messages", "helpnet", "minimizenet", "cancelnet"})
-        b.DialogButton(e);
+    for (const char* e : {"sendmessage", "messages", "helpnet", "minimizenet", "cancelnet"}) b.DialogButton(e);
     return b.keys;
 }
 
 }  // namespace
 
-const std::vector<TSkinKey>& SkinLayoutKeys()
-{
+const std::vector<TSkinKey>& SkinLayoutKeys() {
     static const std::vector<TSkinKey> keys = BuildTable();
     return keys;
 }
 
-const TSkinKey* FindSkinLayoutKey(const QString& name)
-{
+const TSkinKey* FindSkinLayoutKey(const QString& name) {
     for (const TSkinKey& key : SkinLayoutKeys())
-        if (key.name == name)
-            return &key;
+        if (key.name == name) return &key;
     return nullptr;
 }
 

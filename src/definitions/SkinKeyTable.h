@@ -1,25 +1,24 @@
 #pragma once
 
 #include <QString>
-
 #include <vector>
 
 namespace karvel {
 
 // How the skin loader converts a key of skin.cfg, and what a missing key does.
 enum class TSkinValueKind {
-    Integer,         // required; a missing or malformed value stops the load
-    Colour,          // required; a colour identifier or an integer
-    Text,            // optional; missing gives the empty text
-    Flag,            // optional; any non-empty text sets it (nvwset)
-    MainStyle,       // optional; "1" sets bold/italic of a main-window label, anything else leaves it off
-    DialogStyle,     // required integer; 1 sets bold/italic of a dialog control
-    Picture,         // required BMP file; missing stops the load
-    OptionalPicture, // BMP file loaded only when it exists (dialog backgrounds, the icon strip)
-    Background,      // the main background: missing shows a message, the load goes on
-    Region,          // window-shape file; missing shows a message, the load goes on
-    SlotLeft,        // optional integer (btn_set_leftN); when given, the matching top is required
-    SlotTop,         // integer required only when its slot's left key is given
+    Integer,          // required; a missing or malformed value stops the load
+    Colour,           // required; a colour identifier or an integer
+    Text,             // optional; missing gives the empty text
+    Flag,             // optional; any non-empty text sets it (nvwset)
+    MainStyle,        // optional; "1" sets bold/italic of a main-window label, anything else leaves it off
+    DialogStyle,      // required integer; 1 sets bold/italic of a dialog control
+    Picture,          // required BMP file; missing stops the load
+    OptionalPicture,  // BMP file loaded only when it exists (dialog backgrounds, the icon strip)
+    Background,       // the main background: missing shows a message, the load goes on
+    Region,           // window-shape file; missing shows a message, the load goes on
+    SlotLeft,         // optional integer (btn_set_leftN); when given, the matching top is required
+    SlotTop,          // integer required only when its slot's left key is given
 };
 
 // One key, in the order the skin loader takes it (a failing key stops the load there).
@@ -29,9 +28,9 @@ struct TSkinKey {
     int minimum = 0;  // integer range when hasRange; pictures: cell count when cells > 0
     int maximum = 0;
     bool hasRange = false;
-    int cells = 0;           // Picture: the strip holds this many equal cells side by side
-    QString cellCountKey;    // Picture: or as many as this integer key says
-    QString pairedKey;       // SlotTop: its left key
+    int cells = 0;         // Picture: the strip holds this many equal cells side by side
+    QString cellCountKey;  // Picture: or as many as this integer key says
+    QString pairedKey;     // SlotTop: its left key
 };
 
 // Every key of skin.cfg, in loading order: main window, its buttons, displays and labels, then

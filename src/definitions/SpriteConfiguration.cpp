@@ -49,13 +49,17 @@ std::pair<int, int> PartRange(int startPart, int partCount, size_t rowCount) {
 
 TShipSpriteConfigurationParameters TShipSpriteConfigurationParameters::Read(const QString& path) {
     using S = TShipSpriteConfigurationParameters;
-    static const std::pair<const char*, int S::*> kKeys[] = {
-        {"disptonextchimney", &S::dispToNextChimney}, {"sicannotstay", &S::cannotStay},
-        {"sistayonpole", &S::stayOnPole},             {"siapodbilistart", &S::hitStart},
-        {"siapodbilistop", &S::hitStop},              {"siaburningstart", &S::burningStart},
-        {"siaburningstop", &S::burningStop},          {"siafterburning", &S::afterBurning},
-        {"siacrashstart", &S::crashStart},            {"siacrashstop", &S::crashStop},
-        {"sidestroyed", &S::destroyed}};
+    static const std::pair<const char*, int S::*> kKeys[] = {{"disptonextchimney", &S::dispToNextChimney},
+                                                             {"sicannotstay", &S::cannotStay},
+                                                             {"sistayonpole", &S::stayOnPole},
+                                                             {"siapodbilistart", &S::hitStart},
+                                                             {"siapodbilistop", &S::hitStop},
+                                                             {"siaburningstart", &S::burningStart},
+                                                             {"siaburningstop", &S::burningStop},
+                                                             {"siafterburning", &S::afterBurning},
+                                                             {"siacrashstart", &S::crashStart},
+                                                             {"siacrashstop", &S::crashStop},
+                                                             {"sidestroyed", &S::destroyed}};
     return ReadSpriteFile<S>(path, kKeys);
 }
 

@@ -70,8 +70,6 @@ TColour SystemColourRgb(int number) {
     return RgbColour(colour.red(), colour.green(), colour.blue());
 }
 
-TColour DesktopColour(TColour colour) {
-    return IsSystemColourValue(colour) ? SystemColourRgb(colour & 0xFF) : colour;
-}
+TColour DesktopColour(TColour colour) { return IsSystemColourValue(colour) ? SystemColourRgb(colour & 0xFF) : colour; }
 
 }  // namespace karvel

@@ -14,12 +14,12 @@ struct TObjectConfigurationParameters {
     int numberOfCells = 0;
     int defaultState = 0;
     int armor = 0, hits = 0, depth = 0;
-    QString configurationCells;   // "0,1,2,3": each part's place in a 10 x 10 box, row * 10 + column
-    QString resource;             // object bitmap name
-    QString resourceConfigFileName;  // sprite file, relative to the skin folder
-    QString reliefTypes;          // animations: relief types they play on, "1,2"
-    QString pictureForSetButton;         // placement button, normal orientation
-    QString pictureForTurnedSetButton;   // placement button, turned
+    QString configurationCells;         // "0,1,2,3": each part's place in a 10 x 10 box, row * 10 + column
+    QString resource;                   // object bitmap name
+    QString resourceConfigFileName;     // sprite file, relative to the skin folder
+    QString reliefTypes;                // animations: relief types they play on, "1,2"
+    QString pictureForSetButton;        // placement button, normal orientation
+    QString pictureForTurnedSetButton;  // placement button, turned
 };
 
 constexpr int kMaxObjectKinds = 100;

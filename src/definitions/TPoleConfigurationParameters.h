@@ -13,8 +13,8 @@ struct TPoleConfigurationParameters {
     static constexpr int kMaxCells = kMaxSide * kMaxSide;
 
     double version = 0;
-    int width = 0, height = 0;          // in cells
-    int cellWidth = 0, cellHeight = 0;  // in pixels
+    int width = 0, height = 0;                     // in cells
+    int cellWidth = 0, cellHeight = 0;             // in pixels
     int left = 0, top = 0, right = 0, bottom = 0;  // shown window, inclusive
     // Cell n = row * width + column; empty until the file's "ctype" line for n.
     std::array<std::unique_ptr<TPoleCellConfigurationParameters>, kMaxCells> cells;

@@ -25,14 +25,22 @@ struct NamedColour {
 };
 
 constexpr std::array<NamedColour, 17> kNamedColours{{
-    {"clBlack", RgbColour(0, 0, 0)},       {"clMaroon", RgbColour(128, 0, 0)},
-    {"clGreen", RgbColour(0, 128, 0)},     {"clOlive", RgbColour(128, 128, 0)},
-    {"clNavy", RgbColour(0, 0, 128)},      {"clPurple", RgbColour(128, 0, 128)},
-    {"clTeal", RgbColour(0, 128, 128)},    {"clGray", RgbColour(128, 128, 128)},
-    {"clSilver", RgbColour(192, 192, 192)}, {"clRed", RgbColour(255, 0, 0)},
-    {"clLime", RgbColour(0, 255, 0)},      {"clYellow", RgbColour(255, 255, 0)},
-    {"clBlue", RgbColour(0, 0, 255)},      {"clFuchsia", RgbColour(255, 0, 255)},
-    {"clAqua", RgbColour(0, 255, 255)},    {"clWhite", RgbColour(255, 255, 255)},
+    {"clBlack", RgbColour(0, 0, 0)},
+    {"clMaroon", RgbColour(128, 0, 0)},
+    {"clGreen", RgbColour(0, 128, 0)},
+    {"clOlive", RgbColour(128, 128, 0)},
+    {"clNavy", RgbColour(0, 0, 128)},
+    {"clPurple", RgbColour(128, 0, 128)},
+    {"clTeal", RgbColour(0, 128, 128)},
+    {"clGray", RgbColour(128, 128, 128)},
+    {"clSilver", RgbColour(192, 192, 192)},
+    {"clRed", RgbColour(255, 0, 0)},
+    {"clLime", RgbColour(0, 255, 0)},
+    {"clYellow", RgbColour(255, 255, 0)},
+    {"clBlue", RgbColour(0, 0, 255)},
+    {"clFuchsia", RgbColour(255, 0, 255)},
+    {"clAqua", RgbColour(0, 255, 255)},
+    {"clWhite", RgbColour(255, 255, 255)},
     {"clNone", clNone},
 }};
 

@@ -91,11 +91,11 @@ enum TDrawMode : int {
 };
 
 // Fixed limits of the field's tables.
-inline constexpr int kMaxFieldSide = 100;      // rows and columns
-inline constexpr int kMaxCells = 10000;        // cell records, cell bitmaps, object bitmaps
-inline constexpr int kMaxObjectParts = 100;    // parts per object
-inline constexpr int kMaxPlayerObjects = 100;  // ships and mines, and animations, per player
-inline constexpr int kShapeSide = 10;          // the shape box is 10 x 10 cells
+inline constexpr int kMaxFieldSide = 100;        // rows and columns
+inline constexpr int kMaxCells = 10000;          // cell records, cell bitmaps, object bitmaps
+inline constexpr int kMaxObjectParts = 100;      // parts per object
+inline constexpr int kMaxPlayerObjects = 100;    // ships and mines, and animations, per player
+inline constexpr int kShapeSide = 10;            // the shape box is 10 x 10 cells
 inline constexpr int kMaxWindowReach = 1000000;  // shown window coordinates are kept within +-this
 
 }  // namespace karvel

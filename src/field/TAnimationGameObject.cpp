@@ -6,8 +6,8 @@ TAnimationGameObject::TAnimationGameObject(TScheduler& scheduler, const QString&
                                            const QString& shapeText,
                                            const TAnimationSpriteConfigurationParameters& sprite,
                                            const TBitmapResource* frames, const QString& reliefTypes)
-    : TGameObject(scheduler, otAnimation, name, partCount, shapeText, QString(), QString(), nullptr,
-                  frames, kFrameInterval),
+    : TGameObject(scheduler, otAnimation, name, partCount, shapeText, QString(), QString(), nullptr, frames,
+                  kFrameInterval),
       sprite_(sprite),
       reliefTypes_(QLatin1Char(',') + reliefTypes + QLatin1Char(',')) {}
 
@@ -25,8 +25,8 @@ bool TAnimationGameObject::PlaysOnRelief(int reliefType) const {
     char probe[16];
     int length = 0;
     probe[length++] = ',';
-    unsigned value = reliefType < 0 ? static_cast<unsigned>(-static_cast<long long>(reliefType))
-                                    : static_cast<unsigned>(reliefType);
+    unsigned value =
+        reliefType < 0 ? static_cast<unsigned>(-static_cast<long long>(reliefType)) : static_cast<unsigned>(reliefType);
     char digits[12];
     int count = 0;
     do {

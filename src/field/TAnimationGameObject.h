@@ -12,9 +12,9 @@ class TAnimationGameObject : public TGameObject {
 public:
     static constexpr int kFrameInterval = 120;
 
-    TAnimationGameObject(TScheduler& scheduler, const QString& name, int partCount,
-                         const QString& shapeText, const TAnimationSpriteConfigurationParameters& sprite,
-                         const TBitmapResource* frames, const QString& reliefTypes);
+    TAnimationGameObject(TScheduler& scheduler, const QString& name, int partCount, const QString& shapeText,
+                         const TAnimationSpriteConfigurationParameters& sprite, const TBitmapResource* frames,
+                         const QString& reliefTypes);
     ~TAnimationGameObject() override;
 
     void Play();

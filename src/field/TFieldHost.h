@@ -26,9 +26,8 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
 
     // The two player panels.
-    virtual void ShowLeftPlayer(const QString& name, const QString& stageText, int percent,
-                                const QString& timeText, const QString& scoreText,
-                                const QString& shipsAfloat) = 0;
+    virtual void ShowLeftPlayer(const QString& name, const QString& stageText, int percent, const QString& timeText,
+                                const QString& scoreText, const QString& shipsAfloat) = 0;
     virtual void ShowRightPlayer(const QString& name, const QString& levelText, int percent,
                                  const QString& shipsAfloat) = 0;
 

@@ -17,10 +17,9 @@ TFrameRow EmptyRow() {
 
 }  // namespace
 
-TGameObject::TGameObject(TScheduler& scheduler, std::uint8_t objectType, const QString& name,
-                         int partCount, const QString& shapeText, const QString& buttonPicture,
-                         const QString& turnedButtonPicture, TFieldOwner* owner,
-                         const TBitmapResource* frames, int frameInterval)
+TGameObject::TGameObject(TScheduler& scheduler, std::uint8_t objectType, const QString& name, int partCount,
+                         const QString& shapeText, const QString& buttonPicture, const QString& turnedButtonPicture,
+                         TFieldOwner* owner, const TBitmapResource* frames, int frameInterval)
     : objectType_(objectType),
       name_(name),
       frames_(frames),
@@ -68,8 +67,8 @@ int TGameObject::RowFrameCount(const TFrameRow& row) {
     return kFrameRowPlayable;
 }
 
-void TGameObject::StartPartAnimation(int part, int interval, const TFrameRow& row, bool queueIfBusy,
-                                     bool repaintRelief, bool makeMaster) {
+void TGameObject::StartPartAnimation(int part, int interval, const TFrameRow& row, bool queueIfBusy, bool repaintRelief,
+                                     bool makeMaster) {
     if (!ValidPart(part)) return;
     if (makeMaster) masterPart_ = part;
     TThreadedTimer& timer = *partTimers_[part];
@@ -88,8 +87,7 @@ void TGameObject::StartPartAnimation(int part, int interval, const TFrameRow& ro
     timer.SetEnabled(true);
 }
 
-void TGameObject::StartWholeAnimation(int interval, const TFrameRows& rows, bool queueIfBusy,
-                                      bool repaintRelief) {
+void TGameObject::StartWholeAnimation(int interval, const TFrameRows& rows, bool queueIfBusy, bool repaintRelief) {
     if ((wholeTimer_->Enabled() || AnyPartTimerRunning()) && queueIfBusy) {
         for (int p = 0; p < partCount_; ++p) queuedRows_[p] = rows[p];
         queuedWholeInterval_ = interval;
@@ -252,12 +250,8 @@ bool TGameObject::AnyPartTimerRunning() const {
     return false;
 }
 
-const TFrameRow& TGameObject::CurrentRow(int part) const {
-    return currentRows_[ValidPart(part) ? part : 0];
-}
+const TFrameRow& TGameObject::CurrentRow(int part) const { return currentRows_[ValidPart(part) ? part : 0]; }
 
-const TFrameRow& TGameObject::QueuedRow(int part) const {
-    return queuedRows_[ValidPart(part) ? part : 0];
-}
+const TFrameRow& TGameObject::QueuedRow(int part) const { return queuedRows_[ValidPart(part) ? part : 0]; }
 
 }  // namespace karvel

@@ -27,15 +27,14 @@ public:
     // shapeText: "v0,v1,..." where vk = row * 10 + column of part k in the 10 x 10 box.
     // Raises EConvertError for an entry that is not an integer.
     TGameObject(TScheduler& scheduler, std::uint8_t objectType, const QString& name, int partCount,
-                const QString& shapeText, const QString& buttonPicture,
-                const QString& turnedButtonPicture, TFieldOwner* owner,
-                const TBitmapResource* frames, int frameInterval);
+                const QString& shapeText, const QString& buttonPicture, const QString& turnedButtonPicture,
+                TFieldOwner* owner, const TBitmapResource* frames, int frameInterval);
     virtual ~TGameObject();
     TGameObject(const TGameObject&) = delete;
     TGameObject& operator=(const TGameObject&) = delete;
 
-    void StartPartAnimation(int part, int interval, const TFrameRow& row, bool queueIfBusy,
-                            bool repaintRelief, bool makeMaster);
+    void StartPartAnimation(int part, int interval, const TFrameRow& row, bool queueIfBusy, bool repaintRelief,
+                            bool makeMaster);
     // rows holds one row per part; only the first PartCount() are used.
     void StartWholeAnimation(int interval, const TFrameRows& rows, bool queueIfBusy, bool repaintRelief);
     void StopPartAnimation(int part);

@@ -13,9 +13,9 @@ TKVPole::TKVPole(TFieldHost& host, TScheduler& scheduler, const QString& skinFol
 
 TKVPole::~TKVPole() = default;
 
-void TKVPole::Setup(const QString& fieldFile, TFieldOwner* human, const QImage& background,
-                    const QString& bitmapsFile, const QString& kindsFile, const QString& allotmentsFile,
-                    int originX, int originY, TFieldOwner* opponent) {
+void TKVPole::Setup(const QString& fieldFile, TFieldOwner* human, const QImage& background, const QString& bitmapsFile,
+                    const QString& kindsFile, const QString& allotmentsFile, int originX, int originY,
+                    TFieldOwner* opponent) {
     SetPlayers(human, opponent);
     BuildField(fieldFile, background, bitmapsFile, kindsFile, allotmentsFile, originX, originY);
 }
@@ -72,11 +72,16 @@ void TKVPole::GameOver(TFieldOwner* /*player*/, bool won) {
 
 QString TKVPole::StageText(int stage) {
     switch (stage) {
-    case psSetShips: return QStringLiteral("Set ships");
-    case psWaitForEnemy: return QStringLiteral("Wait for enemy...");
-    case psAttack: return QStringLiteral("Attack");
-    case psKillOwnShip: return QStringLiteral("Kill own ship");
-    default: return QStringLiteral("Game over");
+        case psSetShips:
+            return QStringLiteral("Set ships");
+        case psWaitForEnemy:
+            return QStringLiteral("Wait for enemy...");
+        case psAttack:
+            return QStringLiteral("Attack");
+        case psKillOwnShip:
+            return QStringLiteral("Kill own ship");
+        default:
+            return QStringLiteral("Game over");
     }
 }
 
@@ -106,9 +111,8 @@ QString TKVPole::ElapsedText(double elapsedTime) {
     return QString::fromLatin1(text, n);
 }
 
-void TKVPole::ShowPlayerStatus(const TFieldOwner* player, const QString& name, int level,
-                               double elapsedTime, const QString& scoreText, int percent,
-                               int shipsAfloat, int stage) {
+void TKVPole::ShowPlayerStatus(const TFieldOwner* player, const QString& name, int level, double elapsedTime,
+                               const QString& scoreText, int percent, int shipsAfloat, int stage) {
     // Before the first Setup the field cannot tell the panels apart; the human's line would land
     // in the opponent's panel. The next recount after Setup shows both.
     if (!Player(0)) return;
@@ -116,8 +120,7 @@ void TKVPole::ShowPlayerStatus(const TFieldOwner* player, const QString& name, i
     const QString timeText = ElapsedText(elapsedTime);
     if (player && player == Player(0))
         Host().ShowLeftPlayer(name, stageText, percent, timeText, scoreText, QString::number(shipsAfloat));
-    else
-        Host().ShowRightPlayer(name, QString::number(level), percent, QString::number(shipsAfloat));
+    else Host().ShowRightPlayer(name, QString::number(level), percent, QString::number(shipsAfloat));
 }
 
 }  // namespace karvel

@@ -13,9 +13,9 @@ public:
     ~TKVPole() override;
 
     // player 0 := human, player 1 := opponent, then BuildField. Called after ClearField.
-    void Setup(const QString& fieldFile, TFieldOwner* human, const QImage& background,
-               const QString& bitmapsFile, const QString& kindsFile, const QString& allotmentsFile,
-               int originX, int originY, TFieldOwner* opponent);
+    void Setup(const QString& fieldFile, TFieldOwner* human, const QImage& background, const QString& bitmapsFile,
+               const QString& kindsFile, const QString& allotmentsFile, int originX, int originY,
+               TFieldOwner* opponent);
 
     bool CanPreviewAt(int row, int column) override;
     void SelectObject(TKVShipGameObject* object) { selected_ = object; }
@@ -38,9 +38,8 @@ public:
     void ComputerTurn() {}
 
     // elapsedTime is a fraction of a day; stage a TPlayerStage number.
-    void ShowPlayerStatus(const TFieldOwner* player, const QString& name, int level,
-                          double elapsedTime, const QString& scoreText, int percent,
-                          int shipsAfloat, int stage);
+    void ShowPlayerStatus(const TFieldOwner* player, const QString& name, int level, double elapsedTime,
+                          const QString& scoreText, int percent, int shipsAfloat, int stage);
 
     static QString StageText(int stage);
     // The elapsed time as the status line shows it: h:mm:ss, made at least 8 characters with a

@@ -4,14 +4,13 @@
 
 namespace karvel {
 
-TKVShipGameObject::TKVShipGameObject(TScheduler& scheduler, std::uint8_t objectType,
-                                     std::uint8_t defaultState,
-                                     const TShipSpriteConfigurationParameters& sprite,
-                                     const QString& name, int partCount, const QString& shapeText,
-                                     const QString& buttonPicture, const QString& turnedButtonPicture,
-                                     TFieldOwner* owner, const TBitmapResource* frames)
-    : TGameObject(scheduler, objectType, name, partCount, shapeText, buttonPicture,
-                  turnedButtonPicture, owner, frames, kFrameInterval),
+TKVShipGameObject::TKVShipGameObject(TScheduler& scheduler, std::uint8_t objectType, std::uint8_t defaultState,
+                                     const TShipSpriteConfigurationParameters& sprite, const QString& name,
+                                     int partCount, const QString& shapeText, const QString& buttonPicture,
+                                     const QString& turnedButtonPicture, TFieldOwner* owner,
+                                     const TBitmapResource* frames)
+    : TGameObject(scheduler, objectType, name, partCount, shapeText, buttonPicture, turnedButtonPicture, owner, frames,
+                  kFrameInterval),
       state_(defaultState),
       sprite_(sprite) {}
 
@@ -45,37 +44,37 @@ void TKVShipGameObject::SetState(std::uint8_t state, int part) {
     if (state != ssDamaged)
         for (int p = 0; p < parts; ++p) partStates_[p] = state;
     switch (state) {
-    case ssCannotStay:
-    case ssMayStay:
-        SetPlaced(false);
-        break;
-    case ssIntact:
-        if (state_ == ssMayStay && !IsHidden()) {
-            ShipStillFrames(sprite_, sskStayOnPole, parts, Orientation(), scratchStill_);
-            for (int p = 0; p < parts; ++p) SetStillFrame(p, scratchStill_[p]);
-            DrawStillFrames(dmBufferAndScreen);
-        }
-        SetPlaced(true);
-        break;
-    case ssDamaged:
-        if (ValidPart(part)) {
-            partStates_[part] = ssDamaged;
-            BuildShipRows(sprite_, part, parts, Orientation(), scratchRows_, srkHitFlash, 1);
-            StartPartAnimation(part, interval, scratchRows_[part], false, true, false);
-            BuildShipRows(sprite_, part, parts, Orientation(), scratchRows_, srkBurning, 10000);
-            StartPartAnimation(part, interval, scratchRows_[part], true, true, false);
-        }
-        break;
-    case ssDestroyed:
-        if (ValidPart(part) && !IsMine()) {
-            BuildShipRows(sprite_, part, parts, Orientation(), scratchRows_, srkHitFlash, 1);
-            StartPartAnimation(part, interval, scratchRows_[part], false, true, true);
-        }
-        BuildShipRows(sprite_, -1, parts, Orientation(), scratchRows_, srkCrash, 1);
-        StartWholeAnimation(interval, scratchRows_, true, true);
-        break;
-    default:
-        break;
+        case ssCannotStay:
+        case ssMayStay:
+            SetPlaced(false);
+            break;
+        case ssIntact:
+            if (state_ == ssMayStay && !IsHidden()) {
+                ShipStillFrames(sprite_, sskStayOnPole, parts, Orientation(), scratchStill_);
+                for (int p = 0; p < parts; ++p) SetStillFrame(p, scratchStill_[p]);
+                DrawStillFrames(dmBufferAndScreen);
+            }
+            SetPlaced(true);
+            break;
+        case ssDamaged:
+            if (ValidPart(part)) {
+                partStates_[part] = ssDamaged;
+                BuildShipRows(sprite_, part, parts, Orientation(), scratchRows_, srkHitFlash, 1);
+                StartPartAnimation(part, interval, scratchRows_[part], false, true, false);
+                BuildShipRows(sprite_, part, parts, Orientation(), scratchRows_, srkBurning, 10000);
+                StartPartAnimation(part, interval, scratchRows_[part], true, true, false);
+            }
+            break;
+        case ssDestroyed:
+            if (ValidPart(part) && !IsMine()) {
+                BuildShipRows(sprite_, part, parts, Orientation(), scratchRows_, srkHitFlash, 1);
+                StartPartAnimation(part, interval, scratchRows_[part], false, true, true);
+            }
+            BuildShipRows(sprite_, -1, parts, Orientation(), scratchRows_, srkCrash, 1);
+            StartWholeAnimation(interval, scratchRows_, true, true);
+            break;
+        default:
+            break;
     }
     state_ = state;
 }

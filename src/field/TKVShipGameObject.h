@@ -15,10 +15,9 @@ public:
 
     // objectType is otShip or otMine; sprite is copied (the field reads each kind's sprite file once).
     TKVShipGameObject(TScheduler& scheduler, std::uint8_t objectType, std::uint8_t defaultState,
-                      const TShipSpriteConfigurationParameters& sprite, const QString& name,
-                      int partCount, const QString& shapeText, const QString& buttonPicture,
-                      const QString& turnedButtonPicture, TFieldOwner* owner,
-                      const TBitmapResource* frames);
+                      const TShipSpriteConfigurationParameters& sprite, const QString& name, int partCount,
+                      const QString& shapeText, const QString& buttonPicture, const QString& turnedButtonPicture,
+                      TFieldOwner* owner, const TBitmapResource* frames);
     ~TKVShipGameObject() override;
 
     // part -1 names no part (states 3 and 4 then start no part sequence).

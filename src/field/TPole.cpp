@@ -60,8 +60,8 @@ void TPole::BuildField(const QString& fieldFile, const QImage& background, const
     lastColumn_ = -1;
     lastRow_ = -1;
     if (drawingEnabled_ && cellWidth_ > 0 && cellHeight_ > 0)
-        graphics_ = std::make_unique<TPoleGraphics>(host_, background, cellHeight_, cellWidth_, originY,
-                                                    originX, height_, width_);
+        graphics_ = std::make_unique<TPoleGraphics>(host_, background, cellHeight_, cellWidth_, originY, originX,
+                                                    height_, width_);
     activeHuman_ = nullptr;
 
     ReadObjectBitmaps(bitmapsFile);
@@ -219,8 +219,8 @@ void TPole::CreateAllottedObjects() {
                                             : TShipSpriteConfigurationParameters::Read(path);
                 }
                 auto object = std::make_unique<TKVShipGameObject>(
-                    scheduler_, kind.type, static_cast<std::uint8_t>(kind.defaultState & 0xFF), *sprite,
-                    kind.name, kind.numberOfCells, kind.configurationCells, kind.pictureForSetButton,
+                    scheduler_, kind.type, static_cast<std::uint8_t>(kind.defaultState & 0xFF), *sprite, kind.name,
+                    kind.numberOfCells, kind.configurationCells, kind.pictureForSetButton,
                     kind.pictureForTurnedSetButton, owner, frames);
                 owner->AddObject(std::move(object));
                 ++objectCount[id];
@@ -233,9 +233,9 @@ void TPole::CreateAllottedObjects() {
                     sprite = path.isEmpty() ? TAnimationSpriteConfigurationParameters{}
                                             : TAnimationSpriteConfigurationParameters::Read(path);
                 }
-                auto animation = std::make_unique<TAnimationGameObject>(
-                    scheduler_, kind.name, kind.numberOfCells, kind.configurationCells, *sprite, frames,
-                    kind.reliefTypes);
+                auto animation =
+                    std::make_unique<TAnimationGameObject>(scheduler_, kind.name, kind.numberOfCells,
+                                                           kind.configurationCells, *sprite, frames, kind.reliefTypes);
                 owner->AddAnimation(std::move(animation));
                 ++animationCount[id];
             } else {
@@ -303,8 +303,7 @@ void TPole::PlaceAnimation(TAnimationGameObject* animation, int row, int column)
         const auto& e = animation->ShapeEntry(k);
         if (TPoleCell* cell = Cell(row + e.rowOffset, column + e.columnOffset))
             cell->AttachAnimation(animation, e.part);
-        else
-            animation->SetPartCell(e.part, nullptr);  // off the grid: that part is not drawn
+        else animation->SetPartCell(e.part, nullptr);  // off the grid: that part is not drawn
     }
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "definitions/TObjectConfigurationParameters.h"
-#include "definitions/ValueConversions.h"
 #include "definitions/TPlajerObjectsConfigurationParameters.h"
+#include "definitions/ValueConversions.h"
 #include "field/FieldTypes.h"
 #include "field/TPoleCell.h"
 
@@ -160,7 +160,7 @@ private:
         std::shared_ptr<TBitmapResource> bitmap;
     };
     std::vector<TLoadedSheet> loadedSheets_;
-    std::vector<std::unique_ptr<TBitmapResource>> cellBitmaps_;    // the cache, up to kMaxCells
+    std::vector<std::unique_ptr<TBitmapResource>> cellBitmaps_;  // the cache, up to kMaxCells
     std::unique_ptr<TPoleGraphics> graphics_;
     QString skinFolder_;
     bool drawingEnabled_ = true;

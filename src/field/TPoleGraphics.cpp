@@ -20,12 +20,28 @@ bool Is32Bit(const QImage& image) {
 
 // Clips a w x h copy from (sx, sy) of one image to (dx, dy) of another; false when nothing is left.
 // Works in 64 bits: cell sizes and positions come from skin files and may be anything.
-bool Clip(const QImage& source, qint64 sx, qint64 sy, const QImage& target, qint64 dx, qint64 dy, qint64 w,
-          qint64 h, QRect& from, QPoint& to) {
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+bool Clip(const QImage& source, qint64 sx, qint64 sy, const QImage& target, qint64 dx, qint64 dy, qint64 w, qint64 h,
+          QRect& from, QPoint& to) {
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
     w = std::min({w, qint64(source.width()) - sx, qint64(target.width()) - dx});
     h = std::min({h, qint64(source.height()) - sy, qint64(target.height()) - dy});
     if (w <= 0 || h <= 0) return false;
@@ -36,8 +52,8 @@ bool Clip(const QImage& source, qint64 sx, qint64 sy, const QImage& target, qint
 
 // Plain pixel copy; the field redraws single cells all game long, so no painter is made for it.
 // Returns the rectangle of the target that changed (empty when none).
-QRect CopyPixels(const QImage& source, qint64 fromX, qint64 fromY, QImage& target, qint64 toX, qint64 toY,
-                 qint64 width, qint64 height) {
+QRect CopyPixels(const QImage& source, qint64 fromX, qint64 fromY, QImage& target, qint64 toX, qint64 toY, qint64 width,
+                 qint64 height) {
     QRect clipped;
     QPoint at;
     if (!Clip(source, fromX, fromY, target, toX, toY, width, height, clipped, at)) return {};
@@ -102,8 +118,8 @@ void DrawFrame(const QImage& frame, QImage& target, qint64 toX, qint64 toY) {
 
 }  // namespace
 
-TPoleGraphics::TPoleGraphics(TFieldHost& host, const QImage& background, int cellHeight, int cellWidth,
-                             int top, int left, int rows, int columns)
+TPoleGraphics::TPoleGraphics(TFieldHost& host, const QImage& background, int cellHeight, int cellWidth, int top,
+                             int left, int rows, int columns)
     : host_(host), left_(left), top_(top), cellWidth_(cellWidth), cellHeight_(cellHeight) {
     qint64 width = columns > 0 && cellWidth > 0 ? qint64(columns) * cellWidth : 0;
     qint64 height = rows > 0 && cellHeight > 0 ? qint64(rows) * cellHeight : 0;
@@ -114,9 +130,8 @@ TPoleGraphics::TPoleGraphics(TFieldHost& host, const QImage& background, int cel
     if (buffer_.isNull()) return;
     buffer_.fill(Qt::black);
     if (!background.isNull()) {
-        const QImage source = Is32Bit(background)
-                                  ? background
-                                  : background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage source =
+            Is32Bit(background) ? background : background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         CopyPixels(source, left, top, buffer_, 0, 0, width, height);
     }
 }
@@ -130,8 +145,8 @@ void TPoleGraphics::CopyToScreen(qint64 column, qint64 row, qint64 screenX, qint
     if (!changed.isEmpty()) host_.ScreenChanged(changed);
 }
 
-void TPoleGraphics::PaintCell(int mode, const TBitmapResource* frames, int index, int column, int row,
-                              int windowColumn, int windowRow) {
+void TPoleGraphics::PaintCell(int mode, const TBitmapResource* frames, int index, int column, int row, int windowColumn,
+                              int windowRow) {
     if (buffer_.isNull()) return;
     const qint64 bx = qint64(column) * cellWidth_;
     const qint64 by = qint64(row) * cellHeight_;
@@ -140,26 +155,26 @@ void TPoleGraphics::PaintCell(int mode, const TBitmapResource* frames, int index
     const QImage* frame = frames ? &frames->Frame(index) : nullptr;
     if (frame && frame->isNull()) frame = nullptr;
     switch (mode) {
-    case dmBufferAndScreen:
-        if (frame) DrawFrame(*frame, buffer_, bx, by);
-        CopyToScreen(column, row, sx, sy, 1, 1);
-        break;
-    case dmBufferOnly:
-        if (frame) DrawFrame(*frame, buffer_, bx, by);
-        break;
-    case dmOverRestored: {
-        QImage* screen = host_.ScreenImage();
-        if (!screen || screen->isNull()) return;
-        const QRect changed = CopyPixels(buffer_, bx, by, *screen, sx, sy, cellWidth_, cellHeight_);
-        if (frame) DrawFrame(*frame, *screen, sx, sy);
-        if (!changed.isEmpty()) host_.ScreenChanged(changed);
-        break;
-    }
-    case dmRestore:
-        CopyToScreen(column, row, sx, sy, 1, 1);
-        break;
-    default:
-        break;
+        case dmBufferAndScreen:
+            if (frame) DrawFrame(*frame, buffer_, bx, by);
+            CopyToScreen(column, row, sx, sy, 1, 1);
+            break;
+        case dmBufferOnly:
+            if (frame) DrawFrame(*frame, buffer_, bx, by);
+            break;
+        case dmOverRestored: {
+            QImage* screen = host_.ScreenImage();
+            if (!screen || screen->isNull()) return;
+            const QRect changed = CopyPixels(buffer_, bx, by, *screen, sx, sy, cellWidth_, cellHeight_);
+            if (frame) DrawFrame(*frame, *screen, sx, sy);
+            if (!changed.isEmpty()) host_.ScreenChanged(changed);
+            break;
+        }
+        case dmRestore:
+            CopyToScreen(column, row, sx, sy, 1, 1);
+            break;
+        default:
+            break;
     }
 }
 

@@ -13,13 +13,13 @@ class TPoleGraphics {
 public:
     // The buffer is columns x cellWidth by rows x cellHeight, filled from the background's
     // rectangle at (left, top).
-    TPoleGraphics(TFieldHost& host, const QImage& background, int cellHeight, int cellWidth,
-                  int top, int left, int rows, int columns);
+    TPoleGraphics(TFieldHost& host, const QImage& background, int cellHeight, int cellWidth, int top, int left,
+                  int rows, int columns);
 
     // mode 0..3; the screen rectangle is at (Left + windowColumn x CellWidth, Top + windowRow x
     // CellHeight). A frame index the sheet does not hold draws no image.
-    void PaintCell(int mode, const TBitmapResource* frames, int index, int column, int row,
-                   int windowColumn, int windowRow);
+    void PaintCell(int mode, const TBitmapResource* frames, int index, int column, int row, int windowColumn,
+                   int windowRow);
     // Copies grid cells firstColumn..lastColumn x firstRow..lastRow to the screen at (Left, Top).
     void PaintWindow(int firstColumn, int firstRow, int lastColumn, int lastRow);
     // False when y < Top or x < Left; otherwise the window row and column under the point.

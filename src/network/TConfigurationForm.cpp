@@ -45,7 +45,8 @@ TConfigurationForm::TConfigurationForm(TInternetSettings& settings, TInternetSet
 
 TDialogPicButton* TConfigurationForm::NewButton(void (TConfigurationForm::*handler)()) {
     auto* button = new TDialogPicButton(this);
-    connect(button, &TDialogPicButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    connect(button, &TDialogPicButton::clicked, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     return button;
 }
 
@@ -66,9 +67,7 @@ void TConfigurationForm::ApplySkin(const TInternetSettingsSkin& skin) {
     ProxyLook(ProxyOn());
 }
 
-int TConfigurationForm::Execute() {
-    return exec();
-}
+int TConfigurationForm::Execute() { return exec(); }
 
 void TConfigurationForm::showEvent(QShowEvent* event) {
     TSkinnedDialog::showEvent(event);
@@ -124,8 +123,7 @@ void TConfigurationForm::OkPikButtonClick() {
     if (proxyOn) {
         if (proxyPortEdit_->text().isEmpty()) proxyPortEdit_->setText(QStringLiteral("0"));
         int port = 0;
-        if (!TInternetSettings::ParsePort(proxyPortEdit_->text(), port))
-            throw EConvertError(proxyPortEdit_->text());
+        if (!TInternetSettings::ParsePort(proxyPortEdit_->text(), port)) throw EConvertError(proxyPortEdit_->text());
         settings_.SetProxy(proxyServerEdit_->text(), port);
     } else {
         settings_.SetProxy(QString(), 0);

@@ -53,7 +53,8 @@ TNetworkForm::TNetworkForm(QWidget* mainWindow)
 
 TDialogPicButton* TNetworkForm::NewButton(void (TNetworkForm::*handler)()) {
     auto* button = new TDialogPicButton(this);
-    connect(button, &TDialogPicButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    connect(button, &TDialogPicButton::clicked, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     return button;
 }
 
@@ -95,9 +96,7 @@ void TNetworkForm::CancelPicButtonClick() {
     if (isModal()) done(kResultCancel);
 }
 
-bool TNetworkForm::RequestNewGame(int) {
-    return false;
-}
+bool TNetworkForm::RequestNewGame(int) { return false; }
 
 void TNetworkForm::showEvent(QShowEvent* event) {
     TSkinnedDialog::showEvent(event);

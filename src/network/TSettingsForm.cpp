@@ -49,7 +49,8 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     playersCombo_->setInsertPolicy(QComboBox::NoInsert);
     playersCombo_->setEditText(QStringLiteral("Waiting for check..."));
     playersCombo_->setEnabled(false);
-    connect(playersCombo_, &QComboBox::activated, this, [this] { Guarded([this] { AvailablePlayersComboBoxChange(); }); });
+    connect(playersCombo_, &QComboBox::activated, this,
+            [this] { Guarded([this] { AvailablePlayersComboBoxChange(); }); });
     connect(playersCombo_->lineEdit(), &QLineEdit::textEdited, this,
             [this] { Guarded([this] { AvailablePlayersComboBoxChange(); }); });
 
@@ -73,16 +74,17 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     cancelButton_ = NewButton(&TSettingsForm::CancelPicButtonClick);
 
     // Enter in the dialog, its two fields and its two lists runs OK.
-    for (QWidget* w : {static_cast<QWidget*>(nameEdit_), static_cast<QWidget*>(ipEdit_),
-                       static_cast<QWidget*>(gameTypeCombo_), static_cast<QWidget*>(playersCombo_),
-                       static_cast<QWidget*>(playersCombo_->lineEdit())})
+    for (QWidget* w :
+         {static_cast<QWidget*>(nameEdit_), static_cast<QWidget*>(ipEdit_), static_cast<QWidget*>(gameTypeCombo_),
+          static_cast<QWidget*>(playersCombo_), static_cast<QWidget*>(playersCombo_->lineEdit())})
         w->installEventFilter(this);
 }
 
 TDialogPicButton* TSettingsForm::NewButton(void (TSettingsForm::*handler)()) {
     auto* button = new TDialogPicButton(this);
     if (handler)
-        connect(button, &TDialogPicButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &TDialogPicButton::clicked, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     return button;
 }
 
@@ -113,9 +115,7 @@ void TSettingsForm::ApplySkin(const TSetupSkin& skin) {
     cancelButton_->ApplySkin(skin.cancel.place, skin.cancel.spritesFile);
 }
 
-void TSettingsForm::ShowPart(const QImage& picture) {
-    partImage_->setPixmap(QPixmap::fromImage(picture));
-}
+void TSettingsForm::ShowPart(const QImage& picture) { partImage_->setPixmap(QPixmap::fromImage(picture)); }
 
 int TSettingsForm::ShowSettings(const QStringList& gameTypeNames, int gameTypeIndex, const QString& name,
                                 int rightPlayerType, bool isInternet, const QString& address, bool isMaster,
@@ -200,9 +200,7 @@ void TSettingsForm::NetworkOffPicButtonClick() {
     okButton_->setEnabled(true);
 }
 
-void TSettingsForm::InternetOffPicButtonClick() {
-    SetOpponentMode(2);
-}
+void TSettingsForm::InternetOffPicButtonClick() { SetOpponentMode(2); }
 
 void TSettingsForm::MasterOnPicButtonClick() {
     masterOn_->setEnabled(false);
@@ -243,9 +241,7 @@ void TSettingsForm::SearchOpponentOffPicButtonClick() {
     okButton_->setEnabled(true);
 }
 
-void TSettingsForm::AvailablePlayersComboBoxChange() {
-    okButton_->setEnabled(true);
-}
+void TSettingsForm::AvailablePlayersComboBoxChange() { okButton_->setEnabled(true); }
 
 void TSettingsForm::OkPicButtonClick() {
     QString address = ipEdit_->text();
@@ -284,9 +280,7 @@ void TSettingsForm::OkPicButtonClick() {
     done(kResultOk);
 }
 
-void TSettingsForm::CancelPicButtonClick() {
-    done(kResultCancel);
-}
+void TSettingsForm::CancelPicButtonClick() { done(kResultCancel); }
 
 void TSettingsForm::HelpPicButtonClick() {
     if (help_) help_(QString::fromLatin1(kHelpTopic));
@@ -304,9 +298,7 @@ void TSettingsForm::SetPlayerList(const QStringList& texts, const std::vector<TP
     playersCombo_->setCurrentIndex(-1);
 }
 
-bool TSettingsForm::IsInternetMode() const {
-    return Shown(internetOn_);
-}
+bool TSettingsForm::IsInternetMode() const { return Shown(internetOn_); }
 
 bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == partImage_ && event->type() == QEvent::MouseButtonRelease) {

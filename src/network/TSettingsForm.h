@@ -29,8 +29,7 @@ public:
     // The values in the order the main window's ApplySetup takes them.
     using ApplySetupHandler = std::function<void(const QString& playerName, int opponentKind, bool isInternet,
                                                  int gameType, const QString& address, bool availableForInternet,
-                                                 bool isMaster, bool opponentHasIp,
-                                                 const QString& chosenOpponentName)>;
+                                                 bool isMaster, bool opponentHasIp, const QString& chosenOpponentName)>;
     // One waiting Internet player of the list, beside its shown text.
     struct TPlayerListRow {
         QString haveIp;  // a number, read when the entry is taken

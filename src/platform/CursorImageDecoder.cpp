@@ -1,8 +1,8 @@
 #include "platform/CursorImageDecoder.h"
 
-#include "platform/LittleEndianReader.h"
-
 #include <cstdlib>
+
+#include "platform/LittleEndianReader.h"
 
 namespace karvel {
 
@@ -13,10 +13,8 @@ constexpr int kDirectoryEntry = 16;
 constexpr int kMaxEntries = 64;  // real files hold a handful of sizes
 constexpr int kPreferredSide = 32;
 
-bool Fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
+bool Fail(QString* error, const QString& message) {
+    if (error) *error = message;
     return false;
 }
 
@@ -24,17 +22,14 @@ int SideFromByte(std::uint8_t b) { return b == 0 ? 256 : b; }
 
 }  // namespace
 
-bool CursorImageDecoder::Decode(const QByteArray& data, TCursorFrame* frame, QString* error)
-{
+bool CursorImageDecoder::Decode(const QByteArray& data, TCursorFrame* frame, QString* error) {
     const LittleEndianReader in(data);
     if (!in.Holds(0, kDirectoryHeader))
         return Fail(error, QStringLiteral("too short for a cursor header (%1 bytes)").arg(in.Size()));
     const int type = in.U16(2);
     const int count = in.U16(4);
-    if (in.U16(0) != 0 || (type != 1 && type != 2))
-        return Fail(error, QStringLiteral("not a cursor or icon file"));
-    if (count < 1 || count > kMaxEntries)
-        return Fail(error, QStringLiteral("bad number of images (%1)").arg(count));
+    if (in.U16(0) != 0 || (type != 1 && type != 2)) return Fail(error, QStringLiteral("not a cursor or icon file"));
+    if (count < 1 || count > kMaxEntries) return Fail(error, QStringLiteral("bad number of images (%1)").arg(count));
     if (!in.Holds(kDirectoryHeader, static_cast<std::int64_t>(count) * kDirectoryEntry))
         return Fail(error, QStringLiteral("image directory of %1 entries is cut off").arg(count));
 
@@ -42,8 +37,8 @@ bool CursorImageDecoder::Decode(const QByteArray& data, TCursorFrame* frame, QSt
     int bestDistance = -1;
     for (int i = 0; i < count; ++i) {
         const std::int64_t e = kDirectoryHeader + static_cast<std::int64_t>(i) * kDirectoryEntry;
-        const int distance = std::abs(SideFromByte(in.U8(e)) - kPreferredSide) +
-                             std::abs(SideFromByte(in.U8(e + 1)) - kPreferredSide);
+        const int distance =
+            std::abs(SideFromByte(in.U8(e)) - kPreferredSide) + std::abs(SideFromByte(in.U8(e + 1)) - kPreferredSide);
         if (bestDistance < 0 || distance < bestDistance) {
             best = i;
             bestDistance = distance;
@@ -65,8 +60,7 @@ bool CursorImageDecoder::Decode(const QByteArray& data, TCursorFrame* frame, QSt
     static const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
     if (image.startsWith(kPngSignature)) {
         picture = QImage::fromData(image, "PNG");
-        if (picture.isNull())
-            return Fail(error, QStringLiteral("image %1 is a damaged PNG").arg(best));
+        if (picture.isNull()) return Fail(error, QStringLiteral("image %1 is a damaged PNG").arg(best));
         if (picture.width() > kMaxSide || picture.height() > kMaxSide)
             return Fail(error, QStringLiteral("image %1 is larger than %2 pixels").arg(best).arg(kMaxSide));
         picture = picture.convertToFormat(QImage::Format_ARGB32);
@@ -86,11 +80,9 @@ bool CursorImageDecoder::Decode(const QByteArray& data, TCursorFrame* frame, QSt
 }
 
 // The bitmap header is authoritative for the size: directories of real files often say 0.
-bool CursorImageDecoder::DecodeBitmap(const QByteArray& image, QImage* out, QString* error)
-{
+bool CursorImageDecoder::DecodeBitmap(const QByteArray& image, QImage* out, QString* error) {
     const LittleEndianReader in(image);
-    if (!in.Holds(0, 40))
-        return Fail(error, QStringLiteral("bitmap header is cut off"));
+    if (!in.Holds(0, 40)) return Fail(error, QStringLiteral("bitmap header is cut off"));
     const std::int64_t headerSize = in.U32(0);
     const std::int64_t width = in.I32(4);
     const std::int64_t height = in.I32(8) / 2;  // the stored height covers picture and mask
@@ -103,14 +95,14 @@ bool CursorImageDecoder::DecodeBitmap(const QByteArray& image, QImage* out, QStr
         return Fail(error, QStringLiteral("bad picture size %1 x %2").arg(width).arg(height));
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
         return Fail(error, QStringLiteral("unsupported colour depth (%1 bits)").arg(bitCount));
-    if (compression != 0)
-        return Fail(error, QStringLiteral("compressed cursor bitmaps are not supported"));
+    if (compression != 0) return Fail(error, QStringLiteral("compressed cursor bitmaps are not supported"));
 
     std::int64_t paletteSize = 0;
     if (bitCount <= 8) {
         const std::int64_t full = std::int64_t{1} << bitCount;
         if (coloursUsed > full)
-            return Fail(error, QStringLiteral("palette of %1 colours for %2-bit pixels").arg(coloursUsed).arg(bitCount));
+            return Fail(error,
+                        QStringLiteral("palette of %1 colours for %2-bit pixels").arg(coloursUsed).arg(bitCount));
         paletteSize = coloursUsed ? coloursUsed : full;
     }
     const std::int64_t paletteOffset = headerSize;
@@ -140,8 +132,7 @@ bool CursorImageDecoder::DecodeBitmap(const QByteArray& image, QImage* out, QStr
                 b = in.U8(p);
                 g = in.U8(p + 1);
                 r = in.U8(p + 2);
-                if (usesAlpha)
-                    a = in.U8(p + 3);
+                if (usesAlpha) a = in.U8(p + 3);
             } else {
                 const std::int64_t bit = x * bitCount;
                 const int shift = 8 - bitCount - static_cast<int>(bit % 8);

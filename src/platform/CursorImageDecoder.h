@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/TCursorFrame.h"
-
 #include <QByteArray>
 #include <QString>
+
+#include "platform/TCursorFrame.h"
 
 namespace karvel {
 

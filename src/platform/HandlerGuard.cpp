@@ -20,8 +20,7 @@ void PresentError(const QString& message) {
             Presenter()(message);
             return;
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     std::fprintf(stderr, "karvel: %s\n", message.toLocal8Bit().constData());
 }
 

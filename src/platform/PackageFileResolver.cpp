@@ -70,8 +70,7 @@ Resolution ResolveSteps(const QString& packageDir, const QString& name) {
     const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
     const QString canonical = QFileInfo(current).canonicalFilePath();
     if (canonicalRoot.isEmpty() || canonical.isEmpty()) return {};
-    const QString prefix =
-        canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
+    const QString prefix = canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
     if (!canonical.startsWith(prefix)) return {};
     result.path = current;
     return result;

@@ -16,9 +16,9 @@ public:
     static QString HelpDir();              // DataDir + "help/"
 
     // Per-user, created on first use with mode 0700.
-    static QString TempDir();     // ~/.cache/npx/Karvel/temp/: the unpacked packages
-    static QString PreviewDir();  // ~/.cache/npx/Karvel/preview/: preview pictures of the dialogs
-    static QString SaveDir();     // ~/.local/share/npx/Karvel/save/
+    static QString TempDir();       // ~/.cache/npx/Karvel/temp/: the unpacked packages
+    static QString PreviewDir();    // ~/.cache/npx/Karvel/preview/: preview pictures of the dialogs
+    static QString SaveDir();       // ~/.local/share/npx/Karvel/save/
     static QString MessagesFile();  // ~/.local/share/npx/Karvel/messages.txt
     static QString SettingsFile();  // ~/.config/npx/Karvel.ini
 

@@ -1,12 +1,11 @@
 #include "platform/TCursorFile.h"
 
-#include "platform/CursorImageDecoder.h"
-#include "platform/LittleEndianReader.h"
-
 #include <QFile>
 #include <QPixmap>
-
 #include <algorithm>
+
+#include "platform/CursorImageDecoder.h"
+#include "platform/LittleEndianReader.h"
 
 namespace karvel {
 
@@ -18,18 +17,15 @@ constexpr int kHeaderBytes = 36;
 constexpr int kMinJiffies = 1;
 constexpr int kMaxJiffies = 60 * 60 * 10;
 
-QString TagText(const QByteArray& tag)
-{
+QString TagText(const QByteArray& tag) {
     QString text;
-    for (char c : tag)
-        text += (c >= 0x20 && c < 0x7f) ? QChar(c) : QChar('?');
+    for (char c : tag) text += (c >= 0x20 && c < 0x7f) ? QChar(c) : QChar('?');
     return text;
 }
 
 }  // namespace
 
-bool TCursorFile::Fail(const QString& message)
-{
+bool TCursorFile::Fail(const QString& message) {
     error_ = message;
     animated_ = false;
     frames_.clear();
@@ -37,39 +33,31 @@ bool TCursorFile::Fail(const QString& message)
     return false;
 }
 
-bool TCursorFile::Load(const QString& path)
-{
+bool TCursorFile::Load(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("Cannot open file %1").arg(path));
-    if (file.size() > kMaxFileBytes)
-        return Fail(QStringLiteral("%1 bytes is too large for a cursor").arg(file.size()));
+    if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("Cannot open file %1").arg(path));
+    if (file.size() > kMaxFileBytes) return Fail(QStringLiteral("%1 bytes is too large for a cursor").arg(file.size()));
     return LoadFromData(file.readAll());
 }
 
-bool TCursorFile::LoadFromData(const QByteArray& data)
-{
+bool TCursorFile::LoadFromData(const QByteArray& data) {
     error_.clear();
     animated_ = false;
     frames_.clear();
     steps_.clear();
-    if (data.startsWith("RIFF"))
-        return ParseAnimated(data);
+    if (data.startsWith("RIFF")) return ParseAnimated(data);
 
     TCursorFrame frame;
     QString error;
-    if (!CursorImageDecoder::Decode(data, &frame, &error))
-        return Fail(error);
+    if (!CursorImageDecoder::Decode(data, &frame, &error)) return Fail(error);
     frames_.push_back(frame);
     steps_.push_back({0, 0});
     return true;
 }
 
-bool TCursorFile::ParseAnimated(const QByteArray& data)
-{
+bool TCursorFile::ParseAnimated(const QByteArray& data) {
     const LittleEndianReader in(data);
-    if (!in.Holds(0, 12))
-        return Fail(QStringLiteral("too short for an animated cursor (%1 bytes)").arg(in.Size()));
+    if (!in.Holds(0, 12)) return Fail(QStringLiteral("too short for an animated cursor (%1 bytes)").arg(in.Size()));
     const std::int64_t riffSize = in.U32(4);
     if (!in.Holds(8, riffSize))
         return Fail(QStringLiteral("RIFF chunk of %1 bytes runs past the end of the file (%2 bytes)")
@@ -132,16 +120,13 @@ bool TCursorFile::ParseAnimated(const QByteArray& data)
         pos = body + size + (size & 1);
     }
 
-    if (!haveHeader)
-        return Fail(QStringLiteral("no 'anih' header"));
+    if (!haveHeader) return Fail(QStringLiteral("no 'anih' header"));
     if (frameCount < 1 || frameCount > kMaxFrames)
         return Fail(QStringLiteral("header announces %1 frames (1 to %2 allowed)").arg(frameCount).arg(kMaxFrames));
     if (stepCount < 1 || stepCount > kMaxSteps)
         return Fail(QStringLiteral("header announces %1 steps (1 to %2 allowed)").arg(stepCount).arg(kMaxSteps));
-    if (!(flags & kFramesAreCursors))
-        return Fail(QStringLiteral("frames stored as raw bitmaps are not supported"));
-    if (!haveFrameList)
-        return Fail(QStringLiteral("no 'fram' list of frames"));
+    if (!(flags & kFramesAreCursors)) return Fail(QStringLiteral("frames stored as raw bitmaps are not supported"));
+    if (!haveFrameList) return Fail(QStringLiteral("no 'fram' list of frames"));
     if (static_cast<std::int64_t>(frames.size()) < frameCount)
         return Fail(QStringLiteral("header announces %1 frames, the file holds %2").arg(frameCount).arg(frames.size()));
     frames.resize(static_cast<std::size_t>(frameCount));
@@ -158,8 +143,8 @@ bool TCursorFile::ParseAnimated(const QByteArray& data)
         if (frame >= frameCount)
             return Fail(QStringLiteral("step %1 shows frame %2 of %3").arg(i).arg(frame).arg(frameCount));
         const std::int64_t jiffies = rateOffset >= 0 ? in.U32(rateOffset + 4 * i) : defaultRate;
-        steps.push_back({static_cast<int>(frame),
-                         static_cast<int>(std::clamp<std::int64_t>(jiffies, kMinJiffies, kMaxJiffies))});
+        steps.push_back(
+            {static_cast<int>(frame), static_cast<int>(std::clamp<std::int64_t>(jiffies, kMinJiffies, kMaxJiffies))});
     }
 
     animated_ = true;
@@ -168,29 +153,24 @@ bool TCursorFile::ParseAnimated(const QByteArray& data)
     return true;
 }
 
-const TCursorFrame& TCursorFile::Frame(int index) const
-{
+const TCursorFrame& TCursorFile::Frame(int index) const {
     static const TCursorFrame kNone;
     return index >= 0 && index < FrameCount() ? frames_[static_cast<std::size_t>(index)] : kNone;
 }
 
-int TCursorFile::StepFrame(int step) const
-{
+int TCursorFile::StepFrame(int step) const {
     return step >= 0 && step < StepCount() ? steps_[static_cast<std::size_t>(step)].frame : 0;
 }
 
-int TCursorFile::StepJiffies(int step) const
-{
+int TCursorFile::StepJiffies(int step) const {
     return step >= 0 && step < StepCount() ? steps_[static_cast<std::size_t>(step)].jiffies : 0;
 }
 
 int TCursorFile::StepMilliseconds(int step) const { return (StepJiffies(step) * 1000 + 30) / 60; }
 
-QCursor TCursorFile::MakeCursor(int frame) const
-{
+QCursor TCursorFile::MakeCursor(int frame) const {
     const TCursorFrame& f = Frame(frame);
-    if (f.image.isNull())
-        return QCursor(Qt::ArrowCursor);
+    if (f.image.isNull()) return QCursor(Qt::ArrowCursor);
     return QCursor(QPixmap::fromImage(f.image), f.hotSpot.x(), f.hotSpot.y());
 }
 

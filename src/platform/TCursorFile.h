@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/TCursorFrame.h"
-
 #include <QByteArray>
 #include <QCursor>
 #include <QString>
-
 #include <vector>
+
+#include "platform/TCursorFrame.h"
 
 namespace karvel {
 

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <csetjmp>
 #include <cstdio>
-
 #include <jpeglib.h>
 
 namespace karvel {
@@ -17,9 +16,7 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void OnError(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
+[[noreturn]] void OnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
 // Warnings (a damaged stream that libjpeg patches up) are not printed; the picture still shows.
 void OnMessage(j_common_ptr) {}
@@ -62,19 +59,19 @@ bool DecodeInto(const unsigned char* data, unsigned long size, QImage* image, bo
     }
     QImage::Format format = QImage::Format_RGB888;
     switch (info.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-        info.out_color_space = JCS_GRAYSCALE;
-        format = QImage::Format_Grayscale8;
-        break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-        info.out_color_space = JCS_CMYK;
-        format = QImage::Format_RGBA8888;  // four bytes a pixel; converted afterwards
-        *cmykInverted = info.saw_Adobe_marker;
-        break;
-    default:
-        info.out_color_space = JCS_RGB;
-        break;
+        case JCS_GRAYSCALE:
+            info.out_color_space = JCS_GRAYSCALE;
+            format = QImage::Format_Grayscale8;
+            break;
+        case JCS_CMYK:
+        case JCS_YCCK:
+            info.out_color_space = JCS_CMYK;
+            format = QImage::Format_RGBA8888;  // four bytes a pixel; converted afterwards
+            *cmykInverted = info.saw_Adobe_marker;
+            break;
+        default:
+            info.out_color_space = JCS_RGB;
+            break;
     }
     jpeg_calc_output_dimensions(&info);
     const qint64 pixels = static_cast<qint64>(info.output_width) * info.output_height;
@@ -103,8 +100,8 @@ QImage TJpegPicture::DecodeData(const QByteArray& data) {
     if (data.isEmpty()) return {};
     QImage image;
     bool cmykInverted = false;
-    if (!DecodeInto(reinterpret_cast<const unsigned char*>(data.constData()),
-                    static_cast<unsigned long>(data.size()), &image, &cmykInverted))
+    if (!DecodeInto(reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()),
+                    &image, &cmykInverted))
         return {};
     if (image.format() == QImage::Format_RGBA8888) {
         QImage rgb(image.size(), QImage::Format_RGB32);

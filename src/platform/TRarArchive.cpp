@@ -37,20 +37,31 @@ struct Failure {
 
 Failure FromLibrary(int code, bool opening) {
     switch (code) {
-    case ERAR_NO_MEMORY: return {TRarResult::Failed, QStringLiteral("out of memory")};
-    case ERAR_BAD_DATA: return {TRarResult::Damaged, QStringLiteral("damaged data or a wrong password")};
-    case ERAR_BAD_ARCHIVE:
-        return opening ? Failure{TRarResult::NotAnArchive, QStringLiteral("not a RAR archive")}
-                       : Failure{TRarResult::Damaged, QStringLiteral("damaged archive")};
-    case ERAR_UNKNOWN_FORMAT: return {TRarResult::NotAnArchive, QStringLiteral("unknown archive format")};
-    case ERAR_EOPEN: return {TRarResult::CannotOpen, QStringLiteral("cannot open the archive")};
-    case ERAR_ECREATE: return {TRarResult::CannotCreate, QStringLiteral("cannot create the output file")};
-    case ERAR_ECLOSE: return {TRarResult::CannotCreate, QStringLiteral("cannot close the output file")};
-    case ERAR_EREAD: return {TRarResult::Damaged, QStringLiteral("read error in the archive")};
-    case ERAR_EWRITE: return {TRarResult::CannotCreate, QStringLiteral("cannot write the output file")};
-    case ERAR_MISSING_PASSWORD: return {TRarResult::MissingPassword, QStringLiteral("a password is needed")};
-    case ERAR_BAD_PASSWORD: return {TRarResult::WrongPassword, QStringLiteral("wrong password")};
-    default: return {TRarResult::Failed, QStringLiteral("unpacking error %1").arg(code)};
+        case ERAR_NO_MEMORY:
+            return {TRarResult::Failed, QStringLiteral("out of memory")};
+        case ERAR_BAD_DATA:
+            return {TRarResult::Damaged, QStringLiteral("damaged data or a wrong password")};
+        case ERAR_BAD_ARCHIVE:
+            return opening ? Failure{TRarResult::NotAnArchive, QStringLiteral("not a RAR archive")}
+                           : Failure{TRarResult::Damaged, QStringLiteral("damaged archive")};
+        case ERAR_UNKNOWN_FORMAT:
+            return {TRarResult::NotAnArchive, QStringLiteral("unknown archive format")};
+        case ERAR_EOPEN:
+            return {TRarResult::CannotOpen, QStringLiteral("cannot open the archive")};
+        case ERAR_ECREATE:
+            return {TRarResult::CannotCreate, QStringLiteral("cannot create the output file")};
+        case ERAR_ECLOSE:
+            return {TRarResult::CannotCreate, QStringLiteral("cannot close the output file")};
+        case ERAR_EREAD:
+            return {TRarResult::Damaged, QStringLiteral("read error in the archive")};
+        case ERAR_EWRITE:
+            return {TRarResult::CannotCreate, QStringLiteral("cannot write the output file")};
+        case ERAR_MISSING_PASSWORD:
+            return {TRarResult::MissingPassword, QStringLiteral("a password is needed")};
+        case ERAR_BAD_PASSWORD:
+            return {TRarResult::WrongPassword, QStringLiteral("wrong password")};
+        default:
+            return {TRarResult::Failed, QStringLiteral("unpacking error %1").arg(code)};
     }
 }
 
@@ -108,27 +119,27 @@ QString TRarExtraction::PasswordFor(const QString& member) {
 int TRarExtraction::OnLibraryMessage(UINT msg, LPARAM userData, LPARAM p1, LPARAM p2) {
     auto* self = reinterpret_cast<TRarExtraction*>(userData);
     switch (msg) {
-    case UCM_NEEDPASSWORDW: {
-        const std::wstring password = self->PasswordFor(self->member_).toStdWString();
-        auto* buffer = reinterpret_cast<wchar_t*>(p1);
-        if (password.empty() || p2 <= 0 || static_cast<size_t>(p2) <= password.size()) return -1;
-        password.copy(buffer, password.size());
-        buffer[password.size()] = L'\0';
-        return 1;
-    }
-    case UCM_NEEDPASSWORD: {
-        const QByteArray password = self->PasswordFor(self->member_).toUtf8();
-        auto* buffer = reinterpret_cast<char*>(p1);
-        if (password.isEmpty() || p2 <= 0 || p2 <= password.size()) return -1;
-        std::copy(password.begin(), password.end(), buffer);
-        buffer[password.size()] = '\0';
-        return 1;
-    }
-    case UCM_CHANGEVOLUME:
-    case UCM_CHANGEVOLUMEW:
-        return -1;  // packages are never split into volumes
-    default:
-        return 1;
+        case UCM_NEEDPASSWORDW: {
+            const std::wstring password = self->PasswordFor(self->member_).toStdWString();
+            auto* buffer = reinterpret_cast<wchar_t*>(p1);
+            if (password.empty() || p2 <= 0 || static_cast<size_t>(p2) <= password.size()) return -1;
+            password.copy(buffer, password.size());
+            buffer[password.size()] = L'\0';
+            return 1;
+        }
+        case UCM_NEEDPASSWORD: {
+            const QByteArray password = self->PasswordFor(self->member_).toUtf8();
+            auto* buffer = reinterpret_cast<char*>(p1);
+            if (password.isEmpty() || p2 <= 0 || p2 <= password.size()) return -1;
+            std::copy(password.begin(), password.end(), buffer);
+            buffer[password.size()] = '\0';
+            return 1;
+        }
+        case UCM_CHANGEVOLUME:
+        case UCM_CHANGEVOLUMEW:
+            return -1;  // packages are never split into volumes
+        default:
+            return 1;
     }
 }
 
@@ -180,7 +191,8 @@ bool TRarExtraction::Walk(void* handle) {
         if (read == ERAR_END_ARCHIVE) return true;
         if (read != ERAR_SUCCESS) {
             const Failure failure = FromLibrary(read, false);
-            Fail(failure.result, QStringLiteral("%1: %2 (reading the member headers)").arg(a_.archiveName_, failure.text));
+            Fail(failure.result,
+                 QStringLiteral("%1: %2 (reading the member headers)").arg(a_.archiveName_, failure.text));
             return false;
         }
         header->FileNameW[std::size(header->FileNameW) - 1] = L'\0';
@@ -196,19 +208,22 @@ bool TRarExtraction::Walk(void* handle) {
         if (Selected(stored)) {
             dest = ArchiveMemberPath::Resolve(target_, stored);
             if (dest.isEmpty()) {
-                Fail(TRarResult::UnsafeName, QStringLiteral("%1: refused the member %2, whose name leads outside the target folder")
-                                                 .arg(a_.archiveName_, stored));
+                Fail(TRarResult::UnsafeName,
+                     QStringLiteral("%1: refused the member %2, whose name leads outside the target folder")
+                         .arg(a_.archiveName_, stored));
             } else if (header->RedirType != 0) {
-                Fail(TRarResult::UnsafeName, QStringLiteral("%1: refused the member %2, which is a link").arg(a_.archiveName_, stored));
+                Fail(TRarResult::UnsafeName,
+                     QStringLiteral("%1: refused the member %2, which is a link").arg(a_.archiveName_, stored));
             } else if (isDir) {
                 if (!QDir().mkpath(dest) || !ArchiveMemberPath::IsInside(target_, dest))
-                    Fail(TRarResult::CannotCreate, QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, dest));
-                else
-                    a_.extracted_ << stored;
+                    Fail(TRarResult::CannotCreate,
+                         QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, dest));
+                else a_.extracted_ << stored;
             } else {
                 const QString parent = QFileInfo(dest).absolutePath();
                 if (!QDir().mkpath(parent) || !ArchiveMemberPath::IsInside(target_, parent)) {
-                    Fail(TRarResult::CannotCreate, QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, parent));
+                    Fail(TRarResult::CannotCreate,
+                         QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, parent));
                 } else {
                     // A link left where the member goes would carry the write elsewhere.
                     if (QFileInfo(dest).isSymLink()) QFile::remove(dest);

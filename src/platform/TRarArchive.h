@@ -14,10 +14,10 @@ enum class TRarResult {
     Damaged,          // bad data or a broken header inside, or an unexpected end
     MissingPassword,  // encrypted, and the password request gave none
     WrongPassword,
-    CannotCreate,     // an output file or folder could not be written
-    UnsafeName,       // a member with an absolute name, ".." steps or a link: refused, not written
-    MissingMembers,   // a selected or required member is not in the archive
-    Failed,           // anything else the library reports
+    CannotCreate,    // an output file or folder could not be written
+    UnsafeName,      // a member with an absolute name, ".." steps or a link: refused, not written
+    MissingMembers,  // a selected or required member is not in the archive
+    Failed,          // anything else the library reports
 };
 
 // The game's RAR component over the vendor's libunrar: opens an archive, walks its
@@ -52,7 +52,7 @@ public:
     bool Extract();
 
     TRarResult Result() const { return result_; }
-    const QString& Message() const { return message_; }          // empty after success
+    const QString& Message() const { return message_; }                 // empty after success
     const QStringList& ExtractedMembers() const { return extracted_; }  // stored names, in archive order
 
 private:

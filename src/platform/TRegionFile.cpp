@@ -1,11 +1,10 @@
 #include "platform/TRegionFile.h"
 
-#include "platform/LittleEndianReader.h"
-
 #include <QFile>
-
 #include <algorithm>
 #include <vector>
+
+#include "platform/LittleEndianReader.h"
 
 namespace karvel {
 
@@ -15,25 +14,19 @@ constexpr int kHeaderSize = 32;
 constexpr int kRectSize = 16;
 constexpr std::uint32_t kTypeRectangles = 1;
 
-void PutI32(QByteArray& out, std::int32_t value)
-{
+void PutI32(QByteArray& out, std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 // Pairwise unions keep many-rectangle shapes fast; QRegion::setRects would demand banded input.
-QRegion UnionOf(std::vector<QRegion> parts)
-{
-    if (parts.empty())
-        return {};
+QRegion UnionOf(std::vector<QRegion> parts) {
+    if (parts.empty()) return {};
     while (parts.size() > 1) {
         std::vector<QRegion> next;
         next.reserve((parts.size() + 1) / 2);
-        for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-            next.push_back(parts[i].united(parts[i + 1]));
-        if (parts.size() % 2)
-            next.push_back(parts.back());
+        for (std::size_t i = 0; i + 1 < parts.size(); i += 2) next.push_back(parts[i].united(parts[i + 1]));
+        if (parts.size() % 2) next.push_back(parts.back());
         parts.swap(next);
     }
     return parts.front();
@@ -41,15 +34,13 @@ QRegion UnionOf(std::vector<QRegion> parts)
 
 }  // namespace
 
-bool TRegionFile::Fail(const QString& message)
-{
+bool TRegionFile::Fail(const QString& message) {
     error_ = message;
     region_ = QRegion();
     return false;
 }
 
-bool TRegionFile::Load(const QString& path)
-{
+bool TRegionFile::Load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         noRegion_ = false;
@@ -62,14 +53,12 @@ bool TRegionFile::Load(const QString& path)
     return LoadFromData(file.readAll());
 }
 
-bool TRegionFile::LoadFromData(const QByteArray& data)
-{
+bool TRegionFile::LoadFromData(const QByteArray& data) {
     error_.clear();
     noRegion_ = false;
     region_ = QRegion();
     const LittleEndianReader in(data);
-    if (!in.Holds(0, 4))
-        return Fail(QStringLiteral("too short for a region length (%1 bytes)").arg(in.Size()));
+    if (!in.Holds(0, 4)) return Fail(QStringLiteral("too short for a region length (%1 bytes)").arg(in.Size()));
     const std::int64_t length = in.U32(0);
     if (length == 0) {
         noRegion_ = true;
@@ -93,7 +82,8 @@ bool TRegionFile::LoadFromData(const QByteArray& data)
         return Fail(QStringLiteral("%1 rectangles do not fit in %2 bytes of region data").arg(count).arg(length));
     // The rectangle-part size may be 0 (unknown); when given it must cover the rectangles.
     if (rectPart != 0 && rectPart < count * kRectSize)
-        return Fail(QStringLiteral("rectangle part of %1 bytes is too small for %2 rectangles").arg(rectPart).arg(count));
+        return Fail(
+            QStringLiteral("rectangle part of %1 bytes is too small for %2 rectangles").arg(rectPart).arg(count));
 
     std::vector<QRegion> parts;
     parts.reserve(static_cast<std::size_t>(count));
@@ -108,19 +98,21 @@ bool TRegionFile::LoadFromData(const QByteArray& data)
                                 .arg(kMaxCoordinate));
         }
         if (right < left || bottom < top)
-            return Fail(QStringLiteral("rectangle %1 (%2,%3,%4,%5) is inverted").arg(i).arg(left).arg(top).arg(right).arg(bottom));
-        if (right > left && bottom > top)
-            parts.emplace_back(QRect(left, top, right - left, bottom - top));
+            return Fail(QStringLiteral("rectangle %1 (%2,%3,%4,%5) is inverted")
+                            .arg(i)
+                            .arg(left)
+                            .arg(top)
+                            .arg(right)
+                            .arg(bottom));
+        if (right > left && bottom > top) parts.emplace_back(QRect(left, top, right - left, bottom - top));
     }
     region_ = UnionOf(std::move(parts));
     return true;
 }
 
-QByteArray TRegionFile::Encode(const QVector<QRect>& rects)
-{
+QByteArray TRegionFile::Encode(const QVector<QRect>& rects) {
     QRect bound;
-    for (const QRect& r : rects)
-        bound = bound.united(r);
+    for (const QRect& r : rects) bound = bound.united(r);
     QByteArray body;
     PutI32(body, kHeaderSize);
     PutI32(body, kTypeRectangles);
@@ -141,13 +133,11 @@ QByteArray TRegionFile::Encode(const QVector<QRect>& rects)
     return out + body;
 }
 
-bool TRegionFile::Save(const QString& path, const QVector<QRect>& rects, QString* error)
-{
+bool TRegionFile::Save(const QString& path, const QVector<QRect>& rects, QString* error) {
     QFile file(path);
     const QByteArray bytes = Encode(rects);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
     return true;

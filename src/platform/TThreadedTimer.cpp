@@ -26,10 +26,8 @@ void TThreadedTimer::SetEnabled(bool enabled) {
 void TThreadedTimer::Restart() { Update(); }
 
 void TThreadedTimer::Update() {
-    if (Running())
-        scheduler_.Arm(*this);
-    else
-        scheduler_.Disarm(*this);
+    if (Running()) scheduler_.Arm(*this);
+    else scheduler_.Disarm(*this);
 }
 
 void TThreadedTimer::Fire() {

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QtEndian>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -57,10 +57,8 @@ void TKVComputerPlayer::DoPlacementEnd() {
 }
 
 void TKVComputerPlayer::DoTurn(int reason) {
-    if (reason == trDestroyed)
-        ExcludeAroundKill();
-    else if (reason == trHit)
-        FollowHit();
+    if (reason == trDestroyed) ExcludeAroundKill();
+    else if (reason == trHit) FollowHit();
     mustKillOwnShip_ = false;
     if (field_) field_->ComputerTurn();
     shotTimer_.SetEnabled(true);

@@ -52,8 +52,8 @@ void TKVPlayer::Reset() {
     totalStrength_ = 0;
 }
 
-void TKVPlayer::NewGame(TKVPole* field, TKVPlayer* opponent, const QString& name, int wins, bool checkAround,
-                        int level, bool loaded) {
+void TKVPlayer::NewGame(TKVPole* field, TKVPlayer* opponent, const QString& name, int wins, bool checkAround, int level,
+                        bool loaded) {
     field_ = field;
     opponent_ = opponent;
 
@@ -197,22 +197,21 @@ void TKVPlayer::Move(int row, int column, int button) {
     if (!turnsOnly && opponent_ && opponent_->kind_ == pkNetwork) {
         if (stage_ == psSetShips && currentObject_)
             SendMoveToPeer(row, column, cakPlace, currentObject_->GetName(), currentObject_->Orientation());
-        else
-            SendMoveToPeer(row, column, cakCell, QString(), 0);
+        else SendMoveToPeer(row, column, cakCell, QString(), 0);
     }
     if (!field_) return;
     switch (stage_) {
-    case psSetShips:
-        MoveSetShips(row, column, button);
-        break;
-    case psAttack:
-        MoveAttack(row, column);
-        break;
-    case psKillOwnShip:
-        MoveKillOwnShip(row, column);
-        break;
-    default:
-        break;
+        case psSetShips:
+            MoveSetShips(row, column, button);
+            break;
+        case psAttack:
+            MoveAttack(row, column);
+            break;
+        case psKillOwnShip:
+            MoveKillOwnShip(row, column);
+            break;
+        default:
+            break;
     }
 }
 
@@ -236,10 +235,8 @@ void TKVPlayer::MoveSetShips(int row, int column, int button) {
         if (opponent_) opponent_->Recount();
     }
     currentObject_ = NextObjectToPlace(object->GetName());
-    if (!currentObject_)
-        FinishPlacement();
-    else if (isLocal_)
-        field_->SelectObject(currentObject_);
+    if (!currentObject_) FinishPlacement();
+    else if (isLocal_) field_->SelectObject(currentObject_);
 }
 
 void TKVPlayer::MoveAttack(int row, int column) {
@@ -248,51 +245,51 @@ void TKVPlayer::MoveAttack(int row, int column) {
         return;
     }
     switch (field_->ShootAt(this, row, column, false)) {
-    case srMiss:
-        AppendShot(row, column);
-        Splash(row, column);
-        SetStage(psWaitForEnemy);
-        if (isLocal_) {
-            field_->BeginWaiting();
-            PlayCue(scEmptyLeft);
-        } else {
-            PlayCue(scEmptyRight);
-        }
-        if (opponent_) opponent_->BeginTurn(trTurnPassed);
-        break;
-    case srHit:
-        AppendShot(row, column);
-        if (opponent_) opponent_->Recount();
-        PlayCue(isLocal_ ? scHitLeft : scHitRight);
-        DoTurn(trHit);
-        break;
-    case srDestroyed:
-        AppendShot(row, column);
-        if (opponent_) opponent_->Recount();
-        PlayCue(isLocal_ ? scKillLeft : scKillRight);
-        if (kind_ == pkHuman) CheckAround(row, column);
-        if (opponent_ && opponent_->IsDefeated()) {
-            FinishGame();
-            opponent_->FinishGame();
-        } else {
-            DoTurn(trDestroyed);
-        }
-        break;
-    case srMineExploded:
-        AppendShot(row, column);
-        PlayCue(isLocal_ ? scMineLeft : scMineRight);
-        if (kind_ == pkHuman) {
-            field_->BeginWaiting();
-            CheckAround(row, column);
-        }
-        if (opponent_) opponent_->Recount();
-        SetStage(psKillOwnShip);
-        DoKillOwnShip();
-        break;
-    case srInvalid:
-        if (isLocal_) PlayCue(scError);
-        DoTurn(trRepeat);
-        break;
+        case srMiss:
+            AppendShot(row, column);
+            Splash(row, column);
+            SetStage(psWaitForEnemy);
+            if (isLocal_) {
+                field_->BeginWaiting();
+                PlayCue(scEmptyLeft);
+            } else {
+                PlayCue(scEmptyRight);
+            }
+            if (opponent_) opponent_->BeginTurn(trTurnPassed);
+            break;
+        case srHit:
+            AppendShot(row, column);
+            if (opponent_) opponent_->Recount();
+            PlayCue(isLocal_ ? scHitLeft : scHitRight);
+            DoTurn(trHit);
+            break;
+        case srDestroyed:
+            AppendShot(row, column);
+            if (opponent_) opponent_->Recount();
+            PlayCue(isLocal_ ? scKillLeft : scKillRight);
+            if (kind_ == pkHuman) CheckAround(row, column);
+            if (opponent_ && opponent_->IsDefeated()) {
+                FinishGame();
+                opponent_->FinishGame();
+            } else {
+                DoTurn(trDestroyed);
+            }
+            break;
+        case srMineExploded:
+            AppendShot(row, column);
+            PlayCue(isLocal_ ? scMineLeft : scMineRight);
+            if (kind_ == pkHuman) {
+                field_->BeginWaiting();
+                CheckAround(row, column);
+            }
+            if (opponent_) opponent_->Recount();
+            SetStage(psKillOwnShip);
+            DoKillOwnShip();
+            break;
+        case srInvalid:
+            if (isLocal_) PlayCue(scError);
+            DoTurn(trRepeat);
+            break;
     }
     Recount();
 }
@@ -301,33 +298,33 @@ void TKVPlayer::MoveKillOwnShip(int row, int column) {
     if (!field_->IsOwnOrFreeCell(this, row, column)) return;
     // Each shot at an own ship counts for the opponent, as its own hit or kill.
     switch (field_->ShootAt(this, row, column, true)) {
-    case srHit:
-        if (opponent_) opponent_->AppendShot(row, column);
-        PlayCue(isLocal_ ? scHitLeft : scHitRight);
-        Recount();
-        SetStage(psWaitForEnemy);
-        if (opponent_) opponent_->BeginTurn(trHit);
-        break;
-    case srDestroyed:
-        PlayCue(isLocal_ ? scKillLeft : scKillRight);
-        if (opponent_) opponent_->AppendShot(row, column);
-        Recount();
-        if (opponent_ && opponent_->kind_ == pkHuman) opponent_->CheckAround(row, column);
-        if (IsDefeated()) {
-            FinishGame();
-            if (opponent_) opponent_->FinishGame();
-        } else {
+        case srHit:
+            if (opponent_) opponent_->AppendShot(row, column);
+            PlayCue(isLocal_ ? scHitLeft : scHitRight);
+            Recount();
             SetStage(psWaitForEnemy);
-            if (opponent_) opponent_->BeginTurn(trDestroyed);
-        }
-        break;
-    case srInvalid:
-        if (isLocal_) PlayCue(scError);
-        DoTurn(trRepeat);
-        break;
-    default:
-        // An empty cell or an own mine: the player must choose again.
-        break;
+            if (opponent_) opponent_->BeginTurn(trHit);
+            break;
+        case srDestroyed:
+            PlayCue(isLocal_ ? scKillLeft : scKillRight);
+            if (opponent_) opponent_->AppendShot(row, column);
+            Recount();
+            if (opponent_ && opponent_->kind_ == pkHuman) opponent_->CheckAround(row, column);
+            if (IsDefeated()) {
+                FinishGame();
+                if (opponent_) opponent_->FinishGame();
+            } else {
+                SetStage(psWaitForEnemy);
+                if (opponent_) opponent_->BeginTurn(trDestroyed);
+            }
+            break;
+        case srInvalid:
+            if (isLocal_) PlayCue(scError);
+            DoTurn(trRepeat);
+            break;
+        default:
+            // An empty cell or an own mine: the player must choose again.
+            break;
     }
     Recount();
 }
@@ -396,15 +393,13 @@ TKVPlayer::SaveInfo TKVPlayer::GetSaveInfo() const {
     return info;
 }
 
-void TKVPlayer::SendMoveToPeer(int row, int column, std::uint8_t actionKind, const QString& typeName,
-                               int orientation) {
+void TKVPlayer::SendMoveToPeer(int row, int column, std::uint8_t actionKind, const QString& typeName, int orientation) {
     const int mirrored = column < MirrorOffset ? column + MirrorOffset : column - MirrorOffset;
     if (peerLink_)
         peerLink_->SendCellMessage(row, mirrored, actionKind, typeName, static_cast<std::uint8_t>(orientation));
 }
 
-void TKVPlayer::ApplyPeerMove(int row, int column, std::uint8_t actionKind, const QString& typeName,
-                              int orientation) {
+void TKVPlayer::ApplyPeerMove(int row, int column, std::uint8_t actionKind, const QString& typeName, int orientation) {
     // Coordinates come from the wire: anything off every possible grid is dropped here, the rest is
     // checked by the field.
     if (row < 0 || column < 0 || row >= kMaxFieldSide || column >= kMaxFieldSide) return;

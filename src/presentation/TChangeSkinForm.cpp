@@ -22,9 +22,7 @@ void TChangeSkinForm::ApplySkin(const TChangeSkinSkin& skin) {
     ApplyCommonSkin(skin.frame, skin.previewPlace, skin.path, skin.browse, skin.ok, skin.help, skin.cancel);
 }
 
-void TChangeSkinForm::Prepare(const QString& currentPath) {
-    PrepareCommon(currentPath);
-}
+void TChangeSkinForm::Prepare(const QString& currentPath) { PrepareCommon(currentPath); }
 
 int TChangeSkinForm::Execute(const QString& currentPath) {
     Prepare(currentPath);
@@ -33,8 +31,7 @@ int TChangeSkinForm::Execute(const QString& currentPath) {
 
 void TChangeSkinForm::OkPicButtonClick() {
     const QString chosen = PathEdit()->text();
-    if (chosen != CurrentFile() && AskInfo(ikQuestion, kQuestion) == kResultYes && skinChange_)
-        skinChange_(chosen);
+    if (chosen != CurrentFile() && AskInfo(ikQuestion, kQuestion) == kResultYes && skinChange_) skinChange_(chosen);
     done(kResultOk);
 }
 

@@ -7,9 +7,7 @@
 
 namespace karvel {
 
-TDialogPicButton::TDialogPicButton(QWidget* parent) : QWidget(parent) {
-    resize(0, 0);
-}
+TDialogPicButton::TDialogPicButton(QWidget* parent) : QWidget(parent) { resize(0, 0); }
 
 void TDialogPicButton::LoadPicture(const QString& spritesFile) {
     QImage strip(spritesFile);
@@ -44,9 +42,7 @@ void TDialogPicButton::ApplySkin(QPoint place, const QString& spritesFile) {
     LoadPicture(spritesFile);
 }
 
-TDialogPicButton::State TDialogPicButton::CurrentState() const {
-    return isEnabled() ? state_ : Disabled;
-}
+TDialogPicButton::State TDialogPicButton::CurrentState() const { return isEnabled() ? state_ : Disabled; }
 
 void TDialogPicButton::SetState(State state) {
     if (state_ == state) return;

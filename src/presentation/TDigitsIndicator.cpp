@@ -13,8 +13,7 @@ const QString& TDigitsIndicator::GlyphMap() {
     return map;
 }
 
-TDigitsIndicator::TDigitsIndicator(TMainGraphics& graphics, int glyphCount, const QString& path, int top,
-                                   int left)
+TDigitsIndicator::TDigitsIndicator(TMainGraphics& graphics, int glyphCount, const QString& path, int top, int left)
     : graphics_(graphics), top_(top), left_(left), glyphCount_(glyphCount) {
     const QImage picture = SpriteStrip::LoadPicture(path, glyphCount);
     images_ = SpriteStrip::CutKeyed(picture, glyphCount, SpriteStrip::TopLeft(picture));
@@ -26,7 +25,8 @@ void TDigitsIndicator::SetText(const QString& text) {
     if (text == text_) return;
     text_ = text;
     length_ = std::min<int>(static_cast<int>(text.size()), kMaxLength);
-    for (int i = 0; i < length_; ++i) glyphs_[static_cast<size_t>(i)] = static_cast<int>(GlyphMap().indexOf(text.at(i)));
+    for (int i = 0; i < length_; ++i)
+        glyphs_[static_cast<size_t>(i)] = static_cast<int>(GlyphMap().indexOf(text.at(i)));
     Paint();
 }
 
@@ -43,8 +43,7 @@ void TDigitsIndicator::Paint() {
             if (glyph >= 0 && glyph < static_cast<int>(images_.size()))
                 graphics_.DrawImage(TMainGraphics::dmOverRestored, images_[static_cast<size_t>(glyph)],
                                     left_ + i * glyphWidth_, top_);
-            else
-                Erase(i);
+            else Erase(i);
         }
         drawnLength_ = length_;
     } else if (repaintPending_) {

@@ -38,50 +38,49 @@ bool TDragMask::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton) return false;
-        swallowRelease_ = false;  // a release that never came must not eat a later click
-        QWidget* window = widget->window();
-        const QPoint client = widget->mapTo(window, mouse->position().toPoint());
-        if (!IsCaption(client)) return false;
-        if (systemMove_(window->windowHandle())) {
-            // The window system now owns the drag; the release it sends at once is no click.
-            swallowRelease_ = true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) return false;
+            swallowRelease_ = false;  // a release that never came must not eat a later click
+            QWidget* window = widget->window();
+            const QPoint client = widget->mapTo(window, mouse->position().toPoint());
+            if (!IsCaption(client)) return false;
+            if (systemMove_(window->windowHandle())) {
+                // The window system now owns the drag; the release it sends at once is no click.
+                swallowRelease_ = true;
+                return true;
+            }
+            window_ = window;
+            dragging_ = true;
+            pressGlobal_ = mouse->globalPosition().toPoint();
+            windowStart_ = window->pos();
             return true;
         }
-        window_ = window;
-        dragging_ = true;
-        pressGlobal_ = mouse->globalPosition().toPoint();
-        windowStart_ = window->pos();
-        return true;
-    }
-    case QEvent::MouseMove: {
-        if (!dragging_) return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!(mouse->buttons() & Qt::LeftButton) || !window_) {
+        case QEvent::MouseMove: {
+            if (!dragging_) return false;
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!(mouse->buttons() & Qt::LeftButton) || !window_) {
+                dragging_ = false;
+                return false;
+            }
+            window_->move(windowStart_ + mouse->globalPosition().toPoint() - pressGlobal_);
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) return false;
+            if (swallowRelease_) {
+                swallowRelease_ = false;
+                return true;
+            }
+            if (!dragging_) return false;
             dragging_ = false;
-            return false;
-        }
-        window_->move(windowStart_ + mouse->globalPosition().toPoint() - pressGlobal_);
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton) return false;
-        if (swallowRelease_) {
-            swallowRelease_ = false;
             return true;
         }
-        if (!dragging_) return false;
-        dragging_ = false;
-        return true;
-    }
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 
 }  // namespace karvel
-

@@ -21,12 +21,12 @@ TGameTypeList TGameTypeList::FromLines(QStringList lines) {
 
 QString TGameTypeList::GameTypeName(int index) {
     switch (index) {
-    case kStandard:
-        return QStringLiteral("Standard");
-    case kClassic:
-        return QStringLiteral("Classic");
-    default:
-        return QString();
+        case kStandard:
+            return QStringLiteral("Standard");
+        case kClassic:
+            return QStringLiteral("Classic");
+        default:
+            return QString();
     }
 }
 

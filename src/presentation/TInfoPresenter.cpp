@@ -12,9 +12,7 @@ namespace karvel {
 TInfoPresenter::TInfoPresenter(QWidget* mainWindow, CueCallback playCue)
     : mainWindow_(mainWindow), playCue_(std::move(playCue)) {}
 
-TInfoPresenter::~TInfoPresenter() {
-    delete shared_.data();
-}
+TInfoPresenter::~TInfoPresenter() { delete shared_.data(); }
 
 void TInfoPresenter::ApplySkin(const TInformationSkin& skin) {
     // Deleting a dialog whose modal loop runs is safe: its exec() returns at once.
@@ -26,10 +24,14 @@ void TInfoPresenter::ApplySkin(const TInformationSkin& skin) {
 
 QString TInfoPresenter::DefaultText(int kind) {
     switch (kind) {
-    case ikMine: return QStringLiteral("You are exploded on mine. Select your ship to destroy.");
-    case ikLose: return QStringLiteral("You lose\r:(");
-    case ikWin: return QStringLiteral("Congratulations!!!\rYou a winner :)))");
-    default: return {};
+        case ikMine:
+            return QStringLiteral("You are exploded on mine. Select your ship to destroy.");
+        case ikLose:
+            return QStringLiteral("You lose\r:(");
+        case ikWin:
+            return QStringLiteral("Congratulations!!!\rYou a winner :)))");
+        default:
+            return {};
     }
 }
 
@@ -39,18 +41,21 @@ int TInfoPresenter::IconCell(int kind) {
     return kind;
 }
 
-bool TInfoPresenter::CancelUsable(int kind) {
-    return kind == ikQuestion || kind == ikErrorQuestion;
-}
+bool TInfoPresenter::CancelUsable(int kind) { return kind == ikQuestion || kind == ikErrorQuestion; }
 
 int TInfoPresenter::Cue(int kind, bool textGiven) {
     switch (kind) {
-    case ikQuestion:
-    case ikErrorQuestion: return 15;
-    case ikLose: return textGiven ? -1 : 13;
-    case ikWin: return textGiven ? -1 : 12;
-    case ikError: return textGiven ? -1 : 14;
-    default: return -1;
+        case ikQuestion:
+        case ikErrorQuestion:
+            return 15;
+        case ikLose:
+            return textGiven ? -1 : 13;
+        case ikWin:
+            return textGiven ? -1 : 12;
+        case ikError:
+            return textGiven ? -1 : 14;
+        default:
+            return -1;
     }
 }
 

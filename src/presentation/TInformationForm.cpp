@@ -52,12 +52,8 @@ int TInformationForm::Execute(const QString& text, int iconCell, bool cancelUsab
     return exec() == kResultYes ? kResultYes : kResultCancel;
 }
 
-void TInformationForm::OkPicButtonClick() {
-    done(kResultYes);
-}
+void TInformationForm::OkPicButtonClick() { done(kResultYes); }
 
-void TInformationForm::CancelPicButtonClick() {
-    done(kResultCancel);
-}
+void TInformationForm::CancelPicButtonClick() { done(kResultCancel); }
 
 }  // namespace karvel

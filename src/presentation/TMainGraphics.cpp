@@ -39,10 +39,8 @@ bool TMainGraphics::LoadBackground(const QString& path) {
     if (QFileInfo(path).isFile()) picture.load(path);
     if (picture.isNull()) {
         const QString message = QStringLiteral("Error: Can't found background image:") + path;
-        if (showMessage_)
-            showMessage_(message);
-        else
-            PresentError(message);
+        if (showMessage_) showMessage_(message);
+        else PresentError(message);
         return false;
     }
     background_ = picture.convertToFormat(kSurfaceFormat);
@@ -77,29 +75,27 @@ void TMainGraphics::Changed(const QRect& rect) {
 void TMainGraphics::DrawImage(int mode, const QImage& cell, int left, int top) {
     const QRect rect(left, top, cell.width(), cell.height());
     switch (mode) {
-    case dmBufferAndScreen:
-        if (cell.isNull()) return;
-        DrawOver(background_, cell, left, top);
-        CopyToScreen(rect);
-        break;
-    case dmBufferOnly:
-        if (!cell.isNull()) DrawOver(background_, cell, left, top);
-        break;
-    case dmOverRestored:
-        CopyToScreen(rect);
-        if (!cell.isNull()) DrawOver(screen_, cell, left, top);
-        break;
-    case dmRestore:
-        CopyToScreen(rect);
-        break;
-    default:
-        break;
+        case dmBufferAndScreen:
+            if (cell.isNull()) return;
+            DrawOver(background_, cell, left, top);
+            CopyToScreen(rect);
+            break;
+        case dmBufferOnly:
+            if (!cell.isNull()) DrawOver(background_, cell, left, top);
+            break;
+        case dmOverRestored:
+            CopyToScreen(rect);
+            if (!cell.isNull()) DrawOver(screen_, cell, left, top);
+            break;
+        case dmRestore:
+            CopyToScreen(rect);
+            break;
+        default:
+            break;
     }
 }
 
-void TMainGraphics::Restore(const QRect& rect) {
-    CopyToScreen(rect);
-}
+void TMainGraphics::Restore(const QRect& rect) { CopyToScreen(rect); }
 
 void TMainGraphics::ShowOverlay(int left, int top, const QString& path) {
     QImage picture;

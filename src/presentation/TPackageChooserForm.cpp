@@ -6,17 +6,16 @@
 #include <QLineEdit>
 #include <QPixmap>
 
+#include "field/FieldTypes.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PackageFileResolver.h"
 #include "platform/TJpegPicture.h"
 #include "presentation/TDialogPicButton.h"
-#include "field/FieldTypes.h"
 #include "presentation/TPackageVersion.h"
 
 namespace karvel {
 
-TPackageChooserForm::TPackageChooserForm(PackageKind kind, QString packageDir, QString previewDir,
-                                         QWidget* parent)
+TPackageChooserForm::TPackageChooserForm(PackageKind kind, QString packageDir, QString previewDir, QWidget* parent)
     : TSkinnedDialog(parent),
       kind_(std::move(kind)),
       packageDir_(std::move(packageDir)),
@@ -39,10 +38,9 @@ TDialogPicButton* TPackageChooserForm::NewButton(std::function<void()> handler) 
     return button;
 }
 
-void TPackageChooserForm::ApplyCommonSkin(const TDialogFrameSkin& frame, QPoint previewPlace,
-                                          const TEditSkin& path, const TDialogButtonSkin& browse,
-                                          const TDialogButtonSkin& ok, const TDialogButtonSkin& help,
-                                          const TDialogButtonSkin& cancel) {
+void TPackageChooserForm::ApplyCommonSkin(const TDialogFrameSkin& frame, QPoint previewPlace, const TEditSkin& path,
+                                          const TDialogButtonSkin& browse, const TDialogButtonSkin& ok,
+                                          const TDialogButtonSkin& help, const TDialogButtonSkin& cancel) {
     ApplyFrame(frame);
     infoImage_->move(previewPlace);
     ApplyEditSkin(pathEdit_, path);
@@ -63,15 +61,11 @@ void TPackageChooserForm::PrepareCommon(const QString& currentPath) {
 void TPackageChooserForm::ShowPicture(const QString& jpegFile) {
     // A picture that does not decode leaves the box empty; the dialog stays usable.
     preview_ = jpegFile.isEmpty() ? QImage() : TJpegPicture::Decode(jpegFile);
-    if (preview_.isNull())
-        infoImage_->clear();
-    else
-        infoImage_->setPixmap(QPixmap::fromImage(preview_));
+    if (preview_.isNull()) infoImage_->clear();
+    else infoImage_->setPixmap(QPixmap::fromImage(preview_));
 }
 
-int TPackageChooserForm::AskInfo(int kind, const QString& text) {
-    return showInfo_ ? showInfo_(kind, text) : 2;
-}
+int TPackageChooserForm::AskInfo(int kind, const QString& text) { return showInfo_ ? showInfo_(kind, text) : 2; }
 
 QString TPackageChooserForm::DefaultChoose(const QString& startFolder) {
     QFileDialog dialog(this);
@@ -104,17 +98,18 @@ void TPackageChooserForm::BrowseTo(const QString& packageFile) {
     } cleanup{this};
 
     if (!extract_(kind_.infoKind, previewDir_, packageFile)) return;
-    const auto verdict = kind_.skin ? TPackageVersion::CheckSkin(previewDir_) : TPackageVersion::CheckSound(previewDir_);
+    const auto verdict =
+        kind_.skin ? TPackageVersion::CheckSkin(previewDir_) : TPackageVersion::CheckSound(previewDir_);
     switch (verdict) {
-    case TPackageVersion::Verdict::NoVersionFile:
-        return;
-    case TPackageVersion::Verdict::DoesNotFit:
-        AskInfo(ikNotice, kind_.notCompatible);
-        return;
-    case TPackageVersion::Verdict::Fits:
-        pathEdit_->setText(packageFile);
-        ShowPicture(PackageFileResolver::Resolve(previewDir_, kind_.previewName));
-        return;
+        case TPackageVersion::Verdict::NoVersionFile:
+            return;
+        case TPackageVersion::Verdict::DoesNotFit:
+            AskInfo(ikNotice, kind_.notCompatible);
+            return;
+        case TPackageVersion::Verdict::Fits:
+            pathEdit_->setText(packageFile);
+            ShowPicture(PackageFileResolver::Resolve(previewDir_, kind_.previewName));
+            return;
     }
 }
 
@@ -122,8 +117,6 @@ void TPackageChooserForm::HelpPicButtonClick() {
     if (help_) help_(kind_.helpTopic);
 }
 
-void TPackageChooserForm::CancelPicButtonClick() {
-    done(kResultCancel);
-}
+void TPackageChooserForm::CancelPicButtonClick() { done(kResultCancel); }
 
 }  // namespace karvel

@@ -26,8 +26,8 @@ public:
     using ShowInfoHook = std::function<int(int kind, const QString& text)>;
     using HelpHook = std::function<void(const QString& topic)>;
     // TPackageStore::ExtractPackage for the info kinds.
-    using ExtractHook = std::function<TPackageResult(TPackageExtract kind, const QString& targetDir,
-                                                     const QString& archive)>;
+    using ExtractHook =
+        std::function<TPackageResult(TPackageExtract kind, const QString& targetDir, const QString& archive)>;
     // Runs the file dialog from a start folder; the chosen file, or an empty text.
     using FileChooser = std::function<QString(const QString& startFolder)>;
 
@@ -71,7 +71,7 @@ protected:
         QString filter;         // Qt name filter of the file dialog
         QString extension;      // default extension
         QString helpTopic;
-        bool skin;              // which version file and key
+        bool skin;  // which version file and key
     };
 
     // packageDir: where the current package is unpacked (its preview is shown); previewDir: where
@@ -80,8 +80,8 @@ protected:
 
     // Frame, preview box, path field and the four buttons; PreviewFile is set and shown.
     void ApplyCommonSkin(const TDialogFrameSkin& frame, QPoint previewPlace, const TEditSkin& path,
-                         const TDialogButtonSkin& browse, const TDialogButtonSkin& ok,
-                         const TDialogButtonSkin& help, const TDialogButtonSkin& cancel);
+                         const TDialogButtonSkin& browse, const TDialogButtonSkin& ok, const TDialogButtonSkin& help,
+                         const TDialogButtonSkin& cancel);
     // What every Execute does first: the current path and the current package's picture.
     void PrepareCommon(const QString& currentPath);
     void ShowPicture(const QString& jpegFile);

@@ -32,9 +32,8 @@ QString UnusedNameBeside(const QString& dir, const QString& suffix) {
 // The slow way, for a package folder that cannot be renamed: empty it, then move the new entries in.
 bool ReplaceContents(const QString& target, const QString& staging, QString& reason) {
     for (const QFileInfo& entry : QDir(target).entryInfoList(kEveryEntry)) {
-        const bool removed = entry.isDir() && !entry.isSymLink()
-                                 ? QDir(entry.absoluteFilePath()).removeRecursively()
-                                 : QFile::remove(entry.absoluteFilePath());
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.absoluteFilePath()).removeRecursively()
+                                                                 : QFile::remove(entry.absoluteFilePath());
         if (!removed) {
             reason = QStringLiteral("cannot delete %1").arg(entry.absoluteFilePath());
             return false;
@@ -113,19 +112,18 @@ TPackageResult TPackageStore::UnpackSkin(const QString& archive, const QString& 
     return {true, {}};
 }
 
-TPackageResult TPackageStore::ExtractPackage(TPackageExtract kind, const QString& targetDir,
-                                             const QString& archive) {
+TPackageResult TPackageStore::ExtractPackage(TPackageExtract kind, const QString& targetDir, const QString& archive) {
     switch (kind) {
-    case peSkin:
-        return UnpackSkin(skinFileName_, targetDir);
-    case peSkinInfo:
-        return Unpack(archive.isEmpty() ? skinFileName_ : archive, targetDir,
-                      {QStringLiteral("aboutksk.jpg"), QStringLiteral("verksk.cfg")}, {});
-    case peSound:
-        return Unpack(soundFileName_, targetDir, {}, {});
-    case peSoundInfo:
-        return Unpack(archive.isEmpty() ? soundFileName_ : archive, targetDir,
-                      {QStringLiteral("aboutsnd.jpg"), QStringLiteral("versnd.cfg")}, {});
+        case peSkin:
+            return UnpackSkin(skinFileName_, targetDir);
+        case peSkinInfo:
+            return Unpack(archive.isEmpty() ? skinFileName_ : archive, targetDir,
+                          {QStringLiteral("aboutksk.jpg"), QStringLiteral("verksk.cfg")}, {});
+        case peSound:
+            return Unpack(soundFileName_, targetDir, {}, {});
+        case peSoundInfo:
+            return Unpack(archive.isEmpty() ? soundFileName_ : archive, targetDir,
+                          {QStringLiteral("aboutsnd.jpg"), QStringLiteral("versnd.cfg")}, {});
     }
     return Failure(QStringLiteral("unknown package kind %1").arg(static_cast<int>(kind)));
 }

@@ -1,10 +1,10 @@
 #include "presentation/TPackageVersion.h"
 
+#include <QFileInfo>
+
 #include "definitions/ConfigLines.h"
 #include "definitions/ValueConversions.h"
 #include "platform/PackageFileResolver.h"
-
-#include <QFileInfo>
 
 namespace karvel {
 
@@ -31,8 +31,7 @@ int TPackageVersion::ReadVersion(const QString& path, const QString& key) {
     return StrToIntStrict(first.mid(eq + 1));
 }
 
-TPackageVersion::Verdict TPackageVersion::Check(const QString& folder, const QString& fileName,
-                                                const QString& key) {
+TPackageVersion::Verdict TPackageVersion::Check(const QString& folder, const QString& fileName, const QString& key) {
     const QString path = PackageFileResolver::Resolve(folder, fileName);
     if (path.isEmpty() || !QFileInfo(path).isFile()) return Verdict::NoVersionFile;
     return Fits(ReadVersion(path, key)) ? Verdict::Fits : Verdict::DoesNotFit;

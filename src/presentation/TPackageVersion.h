@@ -13,7 +13,7 @@ public:
     enum class Verdict {
         NoVersionFile,  // nothing is shown and nothing changes
         Fits,
-        DoesNotFit,     // the dialog shows the matching message below
+        DoesNotFit,  // the dialog shows the matching message below
     };
 
     static const QString kSkinNotCompatible;   // "This skin is not compartible with this version of Karvel"

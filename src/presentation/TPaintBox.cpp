@@ -17,14 +17,14 @@ namespace {
 // -1 for buttons the game has no use for.
 int ButtonNumber(Qt::MouseButton button) {
     switch (button) {
-    case Qt::LeftButton:
-        return 0;
-    case Qt::RightButton:
-        return 1;
-    case Qt::MiddleButton:
-        return 2;
-    default:
-        return -1;
+        case Qt::LeftButton:
+            return 0;
+        case Qt::RightButton:
+            return 1;
+        case Qt::MiddleButton:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -47,9 +47,7 @@ void TPaintBox::SetScreen(const QImage* screen) {
     update();
 }
 
-void TPaintBox::ScreenChanged(const QRect& rect) {
-    update(rect);
-}
+void TPaintBox::ScreenChanged(const QRect& rect) { update(rect); }
 
 void TPaintBox::SetToolTip(const QString& text) {
     if (text.isEmpty()) {
@@ -58,24 +56,20 @@ void TPaintBox::SetToolTip(const QString& text) {
         return;
     }
     // Hints come from the skin: show them as plain text.
-    setToolTip(Qt::mightBeRichText(text) ? QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
-                                               QStringLiteral("</p>")
-                                         : text);
+    setToolTip(Qt::mightBeRichText(text)
+                   ? QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>")
+                   : text);
 }
 
 void TPaintBox::SetCursorSlot(int slot) {
     Guarded([&] {
         cursorSlot_ = slot;
-        if (cursors_)
-            cursors_->Apply(this, slot);
-        else
-            setCursor(Qt::ArrowCursor);
+        if (cursors_) cursors_->Apply(this, slot);
+        else setCursor(Qt::ArrowCursor);
     });
 }
 
-void TPaintBox::NudgePointer() {
-    QCursor::setPos(QCursor::pos());
-}
+void TPaintBox::NudgePointer() { QCursor::setPos(QCursor::pos()); }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
     Guarded([&] {

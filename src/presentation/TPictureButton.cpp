@@ -13,9 +13,14 @@ const QImage& NullImage() {
 }
 }  // namespace
 
-TPictureButton::TPictureButton(TMainGraphics& graphics, TDrawingArea* area, const QString& hint,
-                               int spriteCount, const QString& path, int top, int left, bool visible)
-    : graphics_(graphics), area_(area), spriteCount_(spriteCount), visible_(visible), hint_(hint), top_(top),
+TPictureButton::TPictureButton(TMainGraphics& graphics, TDrawingArea* area, const QString& hint, int spriteCount,
+                               const QString& path, int top, int left, bool visible)
+    : graphics_(graphics),
+      area_(area),
+      spriteCount_(spriteCount),
+      visible_(visible),
+      hint_(hint),
+      top_(top),
       left_(left) {
     const QImage picture = SpriteStrip::LoadPicture(path, spriteCount);
     width_ = picture.width() / spriteCount;
@@ -52,10 +57,8 @@ void TPictureButton::Paint() {
     if (visible_) {
         // A cell the strip lacks leaves the restored background.
         const QImage& cell = Cell(state_);
-        if (cell.isNull())
-            graphics_.Restore(Rect());
-        else
-            graphics_.DrawImage(TMainGraphics::dmOverRestored, cell, left_, top_);
+        if (cell.isNull()) graphics_.Restore(Rect());
+        else graphics_.DrawImage(TMainGraphics::dmOverRestored, cell, left_, top_);
     } else if (repaintPending_) {
         graphics_.Restore(Rect());
         repaintPending_ = false;

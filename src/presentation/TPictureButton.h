@@ -51,7 +51,10 @@ public:
     void SetEnabled(bool enabled);
     // Hiding a shown button erases it once; hiding a hidden one draws nothing.
     void SetVisible(bool visible);
-    void MoveTo(int left, int top) { left_ = left; top_ = top; }
+    void MoveTo(int left, int top) {
+        left_ = left;
+        top_ = top;
+    }
 
     void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
     void SetTag(int tag) { tag_ = tag; }

@@ -51,14 +51,13 @@ void TPlacementStrip::DestroyObjectButtons() {
 void TPlacementStrip::EnterPlacement() {
     QStringList names, pictures;
     if (source_.getEntries) source_.getEntries(names, pictures);
-    const int count = std::min<int>({static_cast<int>(names.size()), static_cast<int>(pictures.size()),
-                                     kMaxObjectButtons});
+    const int count =
+        std::min<int>({static_cast<int>(names.size()), static_cast<int>(pictures.size()), kMaxObjectButtons});
     DestroyObjectButtons();
     std::vector<std::unique_ptr<TPictureButton>> buttons;
     for (int i = 0; i < count; ++i) {
-        auto button = std::make_unique<TPictureButton>(graphics_, area_, QString(), 4,
-                                                       PackageFileResolver::PathFor(packageDir_, pictures.at(i)),
-                                                       0, 0, false);
+        auto button = std::make_unique<TPictureButton>(
+            graphics_, area_, QString(), 4, PackageFileResolver::PathFor(packageDir_, pictures.at(i)), 0, 0, false);
         button->SetTag(i);
         button->SetOnClick([this, i] {
             if (onObjectClick_) onObjectClick_(i);

@@ -7,8 +7,7 @@
 
 namespace karvel {
 
-TProgressIndicator::TProgressIndicator(TMainGraphics& graphics, const QString& path, int top, int left,
-                                       int orientation)
+TProgressIndicator::TProgressIndicator(TMainGraphics& graphics, const QString& path, int top, int left, int orientation)
     : graphics_(graphics), top_(top), left_(left), orientation_(orientation) {
     const QImage picture = SpriteStrip::LoadPicture(path, 1);
     width_ = picture.width();
@@ -27,16 +26,16 @@ int TProgressIndicator::PercentOf(int a, int b) {
 
 QRect TProgressIndicator::PartRect(int width, int height, int orientation, int position) {
     switch (orientation) {
-    case 0:
-        return QRect(QPoint(0, 0), QPoint(PercentOf(position, width), height)).adjusted(0, 0, -1, -1);
-    case 1:
-        return QRect(QPoint(PercentOf(width, 100 - position), 0), QPoint(width, height)).adjusted(0, 0, -1, -1);
-    case 2:
-        return QRect(QPoint(0, PercentOf(height, 100 - position)), QPoint(width, height)).adjusted(0, 0, -1, -1);
-    case 3:
-        return QRect(QPoint(0, 0), QPoint(width, PercentOf(position, height))).adjusted(0, 0, -1, -1);
-    default:
-        return QRect();
+        case 0:
+            return QRect(QPoint(0, 0), QPoint(PercentOf(position, width), height)).adjusted(0, 0, -1, -1);
+        case 1:
+            return QRect(QPoint(PercentOf(width, 100 - position), 0), QPoint(width, height)).adjusted(0, 0, -1, -1);
+        case 2:
+            return QRect(QPoint(0, PercentOf(height, 100 - position)), QPoint(width, height)).adjusted(0, 0, -1, -1);
+        case 3:
+            return QRect(QPoint(0, 0), QPoint(width, PercentOf(position, height))).adjusted(0, 0, -1, -1);
+        default:
+            return QRect();
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -54,18 +53,14 @@ void Retire(QAudioSink* sink) {
     sink->disconnect();  // no word from it reaches a back-end that may be gone by then
     if (sink->state() != QAudio::StoppedState) lastClose = Clock::now().time_since_epoch().count();
     sink->stop();
-    if (QCoreApplication::instance())
-        sink->deleteLater();
-    else
-        delete sink;
+    if (QCoreApplication::instance()) sink->deleteLater();
+    else delete sink;
 }
 }  // namespace
 
 TQtSoundBackEnd::TQtSoundBackEnd() = default;
 
-TQtSoundBackEnd::~TQtSoundBackEnd() {
-    Retire(sink_.data());
-}
+TQtSoundBackEnd::~TQtSoundBackEnd() { Retire(sink_.data()); }
 
 void TQtSoundBackEnd::Play(const QString& path) {
     Stop();
@@ -115,8 +110,6 @@ void TQtSoundBackEnd::Stop() {
     Retire(sink);
 }
 
-void TQtSoundBackEnd::Beep() {
-    QApplication::beep();
-}
+void TQtSoundBackEnd::Beep() { QApplication::beep(); }
 
 }  // namespace karvel

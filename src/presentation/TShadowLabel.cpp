@@ -37,11 +37,16 @@ void TShadowLabel::SetShadow(const QColor& colour, int position, int size) {
 
 QPoint TShadowLabel::ShadowOffset() const {
     switch (shadowPosition_) {
-    case 0: return {-shadowSize_, -shadowSize_};
-    case 1: return {-shadowSize_, shadowSize_};
-    case 2: return {shadowSize_, shadowSize_};
-    case 3: return {shadowSize_, -shadowSize_};
-    default: return {0, 0};  // a position the skin format does not know: no shadow
+        case 0:
+            return {-shadowSize_, -shadowSize_};
+        case 1:
+            return {-shadowSize_, shadowSize_};
+        case 2:
+            return {shadowSize_, shadowSize_};
+        case 3:
+            return {shadowSize_, -shadowSize_};
+        default:
+            return {0, 0};  // a position the skin format does not know: no shadow
     }
 }
 

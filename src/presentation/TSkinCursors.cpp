@@ -41,9 +41,7 @@ void TSkinCursors::LoadCursors(const QString& packageDir) {
     }
 }
 
-bool TSkinCursors::IsLoaded(int slot) const {
-    return File(slot) != nullptr;
-}
+bool TSkinCursors::IsLoaded(int slot) const { return File(slot) != nullptr; }
 
 const TCursorFile* TSkinCursors::File(int slot) const {
     const int index = IndexOf(slot);
@@ -62,8 +60,8 @@ QCursor TSkinCursors::FrameCursor(int index, int frame, qreal devicePixelRatio) 
     if (f.image.isNull()) return QCursor(Qt::ArrowCursor);
     const int scale = std::max(1, static_cast<int>(std::lround(devicePixelRatio)));
     if (scale == 1) return QCursor(QPixmap::fromImage(f.image), f.hotSpot.x(), f.hotSpot.y());
-    QPixmap pixmap = QPixmap::fromImage(f.image.scaled(f.image.size() * scale, Qt::IgnoreAspectRatio,
-                                                       Qt::FastTransformation));
+    QPixmap pixmap =
+        QPixmap::fromImage(f.image.scaled(f.image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     pixmap.setDevicePixelRatio(scale);
     return QCursor(pixmap, f.hotSpot.x(), f.hotSpot.y());
 }

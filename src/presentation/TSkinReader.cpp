@@ -30,8 +30,8 @@ const QStringList& TSkinReader::ScrollButtonNames() {
 }
 
 const QStringList& TSkinReader::DigitsNames() {
-    static const QStringList names{"score", "time", "objleft", "objright", "level", "faceleftplayer",
-                                   "facerightplayer"};
+    static const QStringList names{"score", "time",           "objleft",        "objright",
+                                   "level", "faceleftplayer", "facerightplayer"};
     return names;
 }
 
@@ -273,8 +273,8 @@ TChangeSoundSkin TSkinReader::ReadChangeSound() {
     sound.ok = DialogButton(QStringLiteral("oksound"));
     sound.help = DialogButton(QStringLiteral("helpsound"));
     sound.cancel = DialogButton(QStringLiteral("cancelsound"));
-    sound.enableSound = Switch(QStringLiteral("enablesound"), QStringLiteral("enablesound"),
-                               QStringLiteral("disablesound"));
+    sound.enableSound =
+        Switch(QStringLiteral("enablesound"), QStringLiteral("enablesound"), QStringLiteral("disablesound"));
     return sound;
 }
 

@@ -16,11 +16,11 @@ namespace karvel {
 struct TMainFrameSkin {
     QString setPanelFile;  // bgr_setmain_filenamebmp, shown only while placing
     QPoint setPanelPlace;
-    QPoint captionPlace;     // captionbar_left, captionbar_top
-    QString captionMaskFile; // captionbar_maskbitmapfilename, required
-    QPoint fieldOrigin;      // pole_position_left, pole_position_top
-    QString backgroundFile;  // bgr_mainform_filenamebmp: missing shows a message, the load goes on
-    QString shapeFile;       // bgr_mainform_filenamemask: the same
+    QPoint captionPlace;      // captionbar_left, captionbar_top
+    QString captionMaskFile;  // captionbar_maskbitmapfilename, required
+    QPoint fieldOrigin;       // pole_position_left, pole_position_top
+    QString backgroundFile;   // bgr_mainform_filenamebmp: missing shows a message, the load goes on
+    QString shapeFile;        // bgr_mainform_filenamemask: the same
 };
 
 // Reads skin.cfg the way the skin load does: every key once, its first occurrence only, in the
@@ -33,11 +33,11 @@ class TSkinReader {
 public:
     static constexpr int kSlotCount = 8;
     // The orders of the load.
-    static const QStringList& MainButtonNames();  // newgame .. close (with nvwset)
+    static const QStringList& MainButtonNames();    // newgame .. close (with nvwset)
     static const QStringList& ScrollButtonNames();  // scrollleft, scrollright (without)
-    static const QStringList& DigitsNames();  // score .. facerightplayer
-    static const QStringList& BarNames();  // leftplayer, rightplayer
-    static const QStringList& MainLabelNames();  // nameleftplayer, namerightplayer, status
+    static const QStringList& DigitsNames();        // score .. facerightplayer
+    static const QStringList& BarNames();           // leftplayer, rightplayer
+    static const QStringList& MainLabelNames();     // nameleftplayer, namerightplayer, status
 
     // Opens skin.cfg; files it names are taken below its folder. Raises EFOpenError.
     explicit TSkinReader(const QString& skinFile);
@@ -47,13 +47,13 @@ public:
     const QString& PackageDir() const { return packageDir_; }  // ends with "/"
 
     // The value types. A missing key reads as the empty text.
-    int Integer(const QString& key);      // EConvertError "'text' is not a valid integer value"
-    QColor Colour(const QString& key);    // a name, a system colour or an integer BGR; clNone: invalid QColor
-    QString File(const QString& key);     // below the package folder through the package file resolver
+    int Integer(const QString& key);    // EConvertError "'text' is not a valid integer value"
+    QColor Colour(const QString& key);  // a name, a system colour or an integer BGR; clNone: invalid QColor
+    QString File(const QString& key);   // below the package folder through the package file resolver
     QString Text(const QString& key);
-    bool Flag(const QString& key);        // any non-empty text
-    bool MainStyle(const QString& key);   // "1" only
-    bool DialogStyle(const QString& key); // an integer, 1 sets it; missing stops
+    bool Flag(const QString& key);         // any non-empty text
+    bool MainStyle(const QString& key);    // "1" only
+    bool DialogStyle(const QString& key);  // an integer, 1 sets it; missing stops
     // Raises EFOpenError when `path` is not a readable file (a picture the load must load).
     static void RequirePicture(const QString& path);
 
@@ -67,8 +67,8 @@ public:
     TBarSkin ReadBar(const QString& name);
     TMainLabelSkin ReadMainLabel(const QString& name);
     TInformationSkin ReadInformation();
-    TChangeSkinSkin ReadChangeSkin();      // requires aboutksk.jpg in the package folder
-    TChangeSoundSkin ReadChangeSound();    // requires aboutsnd.jpg in the package folder
+    TChangeSkinSkin ReadChangeSkin();    // requires aboutksk.jpg in the package folder
+    TChangeSoundSkin ReadChangeSound();  // requires aboutsnd.jpg in the package folder
     TInternetSettingsSkin ReadInternetSettings();
     TSetupSkin ReadSetup();
     TNetworkSkin ReadNetwork();

@@ -32,9 +32,7 @@ QImage TSkinnedDialog::LoadPicture(const QString& file) {
     return picture;
 }
 
-void TSkinnedDialog::reject() {
-    done(kResultCancel);
-}
+void TSkinnedDialog::reject() { done(kResultCancel); }
 
 void TSkinnedDialog::ApplyEditSkin(QWidget* edit, const TEditSkin& skin) {
     if (!edit) return;

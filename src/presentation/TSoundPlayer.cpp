@@ -10,9 +10,8 @@ namespace karvel {
 
 namespace {
 constexpr std::array<const char*, TSoundPlayer::kCueCount> kCueFiles{
-    "seted.wav", "setalll.wav", "setallr.wav", "emptyl.wav", "emptyr.wav", "minel.wav",
-    "miner.wav", "mineset.wav", "hitl.wav",    "hitr.wav",   "killl.wav",  "killr.wav",
-    "win.wav",   "lose.wav",    "error.wav",   "info.wav"};
+    "seted.wav", "setalll.wav", "setallr.wav", "emptyl.wav", "emptyr.wav", "minel.wav", "miner.wav", "mineset.wav",
+    "hitl.wav",  "hitr.wav",    "killl.wav",   "killr.wav",  "win.wav",    "lose.wav",  "error.wav", "info.wav"};
 }  // namespace
 
 QString TSoundPlayer::CueFile(int cue) {

@@ -28,9 +28,7 @@ void ShowShapeMessage(const QString& message) {
 
 }  // namespace
 
-void SetShapeMessageHandler(ShapeMessageHandler handler) {
-    Handler() = std::move(handler);
-}
+void SetShapeMessageHandler(ShapeMessageHandler handler) { Handler() = std::move(handler); }
 
 int ApplyWindowShape(QWidget* window, const QString& regionFile, QWidget* drawingArea) {
     if (!window) return 0;

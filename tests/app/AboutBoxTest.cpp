@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
 #include "app/TAboutBox.h"

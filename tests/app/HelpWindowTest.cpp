@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
 #include "app/THelpWindow.h"
@@ -29,8 +28,9 @@ protected:
         WriteFile(help + "index.htm",
                   "<html><head><title>Contents</title></head><body><p>INDEX PAGE</p>"
                   "<a href=\"chat.htm#phrases\">chat</a> <a href=\"../secret.htm\">out</a></body></html>");
-        WriteFile(help + "chat.htm", "<html><head><title>Chat</title></head><body><p>CHAT PAGE</p>"
-                                     "<a name=\"phrases\"></a><p>phrases</p></body></html>");
+        WriteFile(help + "chat.htm",
+                  "<html><head><title>Chat</title></head><body><p>CHAT PAGE</p>"
+                  "<a name=\"phrases\"></a><p>phrases</p></body></html>");
         WriteFile(root.path() + "/secret.htm", "<html><body>SECRET</body></html>");
         window = std::make_unique<THelpWindow>(help);
         window->SetUrlOpener([this](const QUrl& url) {
@@ -87,8 +87,8 @@ TEST_F(HelpWindowTest, ATopicOpensItsPageAndBringsTheWindowUp) {
 }
 
 TEST_F(HelpWindowTest, AMissingOrEscapingTopicShowsAPlainMessage) {
-    for (const QString& topic : {QStringLiteral("karvel.chm::/settings.htm"), QStringLiteral("karvel.chm::/../secret.htm"),
-                                QStringLiteral("<b>bold</b>")}) {
+    for (const QString& topic : {QStringLiteral("karvel.chm::/settings.htm"),
+                                 QStringLiteral("karvel.chm::/../secret.htm"), QStringLiteral("<b>bold</b>")}) {
         SCOPED_TRACE(topic.toStdString());
         EXPECT_FALSE(window->ShowTopic(topic));
         EXPECT_FALSE(Shown().contains("SECRET"));
@@ -140,7 +140,8 @@ TEST(HelpPages, EveryTopicHasAPageAndEveryLinkBetweenPagesResolves) {
 
     THelpWindow window(help);
     const QRegularExpression link(QStringLiteral("<a\\s+href=\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression anchor(QStringLiteral("<a\\s+name=\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression anchor(QStringLiteral("<a\\s+name=\"([^\"]+)\""),
+                                    QRegularExpression::CaseInsensitiveOption);
     const QStringList pages = QDir(help).entryList({"*.htm"}, QDir::Files);
     ASSERT_GE(pages.size(), 6);
     int internal = 0;

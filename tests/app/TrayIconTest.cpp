@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
 #include "app/TTrayIcon.h"

@@ -1,7 +1,11 @@
 // The game definitions of the generated skin, read back through the game's own readers.
 
-#include "SkinFolder.h"
+#include <QFileInfo>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
 
+#include "SkinFolder.h"
 #include "definitions/ConfigLines.h"
 #include "definitions/ObjectBitmapList.h"
 #include "definitions/SpriteConfiguration.h"
@@ -12,28 +16,19 @@
 #include "definitions/TPlajerObjectsConfigurationParameters.h"
 #include "definitions/TPoleConfigurationParameters.h"
 
-#include <QFileInfo>
-#include <algorithm>
-#include <gtest/gtest.h>
-#include <map>
-
 using namespace karvel;
 
 namespace {
 
-struct GameType
-{
+struct GameType {
     QString bitmaps, kinds, allotments;
 };
 
-GameType ReadGameType(const QString &name)
-{
+GameType ReadGameType(const QString& name) {
     QString file;
-    for (const QString &line : LoadPreparedConfigFile(SkinFolder::Path("gtypes.cfg")))
-        if (line.startsWith(name + "="))
-            file = line.mid(name.size() + 1);
-    if (file.isEmpty())
-        return {};
+    for (const QString& line : LoadPreparedConfigFile(SkinFolder::Path("gtypes.cfg")))
+        if (line.startsWith(name + "=")) file = line.mid(name.size() + 1);
+    if (file.isEmpty()) return {};
     TConfigurationParameters cfg(SkinFolder::Path(file));
     GameType t;
     t.bitmaps = cfg.TakeValue("objectsresources");
@@ -42,49 +37,40 @@ GameType ReadGameType(const QString &name)
     return t;
 }
 
-const TObjectConfigurationParameters *Kind(const TObjectKindTable &kinds, const QString &name)
-{
-    for (const auto &k : kinds) {
-        if (!k)
-            break;
-        if (k->name == name)
-            return k.get();
+const TObjectConfigurationParameters* Kind(const TObjectKindTable& kinds, const QString& name) {
+    for (const auto& k : kinds) {
+        if (!k) break;
+        if (k->name == name) return k.get();
     }
     return nullptr;
 }
 
 // Ship cell counts per player, sorted from the largest, and the number of mines.
-std::map<int, std::pair<std::vector<int>, int>> Fleets(const TObjectKindTable &kinds, const TAllotmentTable &allotments)
-{
+std::map<int, std::pair<std::vector<int>, int>> Fleets(const TObjectKindTable& kinds,
+                                                       const TAllotmentTable& allotments) {
     std::map<int, std::pair<std::vector<int>, int>> fleets;
-    for (const auto &a : allotments) {
-        if (!a)
-            break;
-        const auto *kind = Kind(kinds, a->objectName);
+    for (const auto& a : allotments) {
+        if (!a) break;
+        const auto* kind = Kind(kinds, a->objectName);
         EXPECT_NE(kind, nullptr) << a->objectName.toStdString();
-        if (!kind || kind->type == 2)
-            continue;
+        if (!kind || kind->type == 2) continue;
         const int copies = a->numberOfCopies != 0 ? a->numberOfCopies : a->minNumberOfCopies;
         for (int i = 0; i < copies; ++i) {
-            if (kind->type == 1)
-                ++fleets[a->playerId].second;
-            else
-                fleets[a->playerId].first.push_back(kind->numberOfCells);
+            if (kind->type == 1) ++fleets[a->playerId].second;
+            else fleets[a->playerId].first.push_back(kind->numberOfCells);
         }
     }
-    for (auto &[player, fleet] : fleets)
-        std::sort(fleet.first.rbegin(), fleet.first.rend());
+    for (auto& [player, fleet] : fleets) std::sort(fleet.first.rbegin(), fleet.first.rend());
     return fleets;
 }
 
-} // namespace
+}  // namespace
 
-TEST(SkinFields, EveryFieldReadsBackWithACellRecordForEveryCell)
-{
+TEST(SkinFields, EveryFieldReadsBackWithACellRecordForEveryCell) {
     const TCfgPoleList list("polelist.cfg", SkinFolder::Path());
     ASSERT_GE(list.Lines().size(), 2);
     int fieldsWithShoals = 0;
-    for (const QString &line : list.Lines()) {
+    for (const QString& line : list.Lines()) {
         const QString file = line.mid(line.indexOf('=') + 1);
         TPoleConfigurationParameters field;
         ASSERT_TRUE(ReadFieldFile(SkinFolder::Path(file), field)) << file.toStdString();
@@ -95,9 +81,10 @@ TEST(SkinFields, EveryFieldReadsBackWithACellRecordForEveryCell)
         bool shoalLeft = false, shoalRight = false;
         for (int r = 0; r < field.height; ++r)
             for (int c = 0; c < field.width; ++c) {
-                const auto *cell = field.Cell(r * field.width + c);
+                const auto* cell = field.Cell(r * field.width + c);
                 ASSERT_NE(cell, nullptr) << file.toStdString() << " cell " << r << "," << c;
-                EXPECT_TRUE(QFileInfo::exists(SkinFolder::Path(cell->resource + ".bmp"))) << cell->resource.toStdString();
+                EXPECT_TRUE(QFileInfo::exists(SkinFolder::Path(cell->resource + ".bmp")))
+                    << cell->resource.toStdString();
                 if (c == 10) {
                     // The breakwater: never marked, and nobody's.
                     EXPECT_EQ(cell->cellType, 0);
@@ -112,20 +99,18 @@ TEST(SkinFields, EveryFieldReadsBackWithACellRecordForEveryCell)
             }
         const TBitmapResource sample(field.Cell(0)->resource, field.cellWidth, field.cellHeight, SkinFolder::Path(), 0);
         EXPECT_EQ(sample.Count(), 1);
-        if (shoalLeft && shoalRight)
-            ++fieldsWithShoals;
+        if (shoalLeft && shoalRight) ++fieldsWithShoals;
     }
     EXPECT_GE(fieldsWithShoals, 1);
 }
 
-TEST(SkinGameTypes, StandardHasAFleetAndMinesClassicTheTenShips)
-{
+TEST(SkinGameTypes, StandardHasAFleetAndMinesClassicTheTenShips) {
     const GameType standard = ReadGameType("Standard");
     const GameType classic = ReadGameType("Classic");
     ASSERT_FALSE(standard.kinds.isEmpty());
     ASSERT_FALSE(classic.kinds.isEmpty());
     for (const bool isClassic : {false, true}) {
-        const GameType &t = isClassic ? classic : standard;
+        const GameType& t = isClassic ? classic : standard;
         TObjectKindTable kinds;
         TAllotmentTable allotments;
         ASSERT_TRUE(ReadObjectKinds(SkinFolder::Path(t.kinds), kinds));
@@ -143,7 +128,7 @@ TEST(SkinGameTypes, StandardHasAFleetAndMinesClassicTheTenShips)
         // Both players have a splash to mark their misses.
         for (int player : {0, 1}) {
             bool splash = false;
-            for (const auto &a : allotments)
+            for (const auto& a : allotments)
                 if (a && a->playerId == player && Kind(kinds, a->objectName) && Kind(kinds, a->objectName)->type == 2)
                     splash = true;
             EXPECT_TRUE(splash) << player;
@@ -151,26 +136,24 @@ TEST(SkinGameTypes, StandardHasAFleetAndMinesClassicTheTenShips)
     }
 }
 
-TEST(SkinGameTypes, KindsMatchTheirShapesSheetsAndButtons)
-{
-    for (const char *name : {"Standard", "Classic"}) {
+TEST(SkinGameTypes, KindsMatchTheirShapesSheetsAndButtons) {
+    for (const char* name : {"Standard", "Classic"}) {
         const GameType t = ReadGameType(name);
         std::vector<TObjectBitmapEntry> bitmaps;
         ASSERT_TRUE(ReadObjectBitmapList(SkinFolder::Path(t.bitmaps), bitmaps));
         TObjectKindTable kinds;
         ASSERT_TRUE(ReadObjectKinds(SkinFolder::Path(t.kinds), kinds));
         int count = 0;
-        for (const auto &kind : kinds) {
-            if (!kind)
-                break;
+        for (const auto& kind : kinds) {
+            if (!kind) break;
             ++count;
             const std::string label = std::string(name) + " " + kind->name.toStdString();
             const std::vector<int> shape = SplitIntegerList(kind->configurationCells);
             ASSERT_EQ(int(shape.size()), kind->numberOfCells) << label;
-            for (int position : shape)
-                EXPECT_TRUE(position >= 0 && position < 100) << label;
-            const auto bitmap = std::find_if(bitmaps.begin(), bitmaps.end(),
-                                             [&](const TObjectBitmapEntry &e) { return e.used && e.name == kind->resource; });
+            for (int position : shape) EXPECT_TRUE(position >= 0 && position < 100) << label;
+            const auto bitmap = std::find_if(bitmaps.begin(), bitmaps.end(), [&](const TObjectBitmapEntry& e) {
+                return e.used && e.name == kind->resource;
+            });
             ASSERT_NE(bitmap, bitmaps.end()) << label;
             const TBitmapResource sheet(kind->resource, 32, 32, SkinFolder::Path(), bitmap->maskColour);
             const QString sprite = SkinFolder::Path(kind->resourceConfigFileName);
@@ -186,8 +169,9 @@ TEST(SkinGameTypes, KindsMatchTheirShapesSheetsAndButtons)
             }
             const auto s = TShipSpriteConfigurationParameters::Read(sprite);
             // The highest frame any part names in either orientation lies on the sheet.
-            const int last = std::max({s.stayOnPole, s.cannotStay, s.hitStop, s.burningStop, s.afterBurning, s.crashStop,
-                                       s.destroyed}) + s.dispToNextChimney * (2 * n - 1);
+            const int last = std::max({s.stayOnPole, s.cannotStay, s.hitStop, s.burningStop, s.afterBurning,
+                                       s.crashStop, s.destroyed}) +
+                             s.dispToNextChimney * (2 * n - 1);
             EXPECT_LT(last, sheet.Count()) << label;
             EXPECT_LT(s.hitStart, s.hitStop);
             EXPECT_LT(s.burningStart, s.burningStop);

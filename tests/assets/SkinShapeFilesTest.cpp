@@ -1,34 +1,26 @@
 // Window shapes, cursors and the version file of the generated skin, byte by byte.
 
-#include "SkinFolder.h"
-
 #include <QFile>
 #include <QImage>
 #include <QRect>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include "SkinFolder.h"
+
 namespace {
 
-QByteArray Bytes(const QString &file)
-{
+QByteArray Bytes(const QString& file) {
     QFile f(SkinFolder::Path(file));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-quint32 U32(const QByteArray &b, int at)
-{
-    return qFromLittleEndian<quint32>(b.constData() + at);
-}
+quint32 U32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 
-quint16 U16(const QByteArray &b, int at)
-{
-    return qFromLittleEndian<quint16>(b.constData() + at);
-}
+quint16 U16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 
 // Checks one cursor resource (a .cur file or an "icon" chunk) and returns its hot spot.
-void CheckCursor(const QByteArray &cur, const std::string &label)
-{
+void CheckCursor(const QByteArray& cur, const std::string& label) {
     ASSERT_GE(cur.size(), 22 + 40) << label;
     EXPECT_EQ(U16(cur, 0), 0) << label;
     EXPECT_EQ(U16(cur, 2), 2) << label << ": a cursor, not an icon";
@@ -46,18 +38,19 @@ void CheckCursor(const QByteArray &cur, const std::string &label)
     EXPECT_EQ(size, 40u + quint32(w * h * 4) + quint32(h * ((w + 31) / 32) * 4)) << label;
 }
 
-} // namespace
+}  // namespace
 
-TEST(SkinShapes, RegionFilesHoldTheirHeaderAndRectanglesAndMatchTheirBackgrounds)
-{
+TEST(SkinShapes, RegionFilesHoldTheirHeaderAndRectanglesAndMatchTheirBackgrounds) {
     const auto layout = SkinFolder::Layout();
-    const std::pair<const char *, const char *> shapes[] = {
-        {"bgr_mainform_filenamemask", "bgr_mainform_filenamebmp"}, {"msk_infoform_filenamemsk", "bgr_infoform_filenamebmp"},
+    const std::pair<const char*, const char*> shapes[] = {
+        {"bgr_mainform_filenamemask", "bgr_mainform_filenamebmp"},
+        {"msk_infoform_filenamemsk", "bgr_infoform_filenamebmp"},
         {"msk_changeskinform_filenamemsk", "bgr_changeskinform_filenamebmp"},
         {"msk_changesoundform_filenamemsk", "bgr_changesoundform_filenamebmp"},
         {"msk_isettingsform_filenamemsk", "bgr_isettingsform_filenamebmp"},
-        {"msk_settingsform_filenamemsk", "bgr_settingsform_filenamebmp"}, {"msk_netform_filenamemsk", "bgr_netform_filenamebmp"}};
-    for (const auto &[shapeKey, pictureKey] : shapes) {
+        {"msk_settingsform_filenamemsk", "bgr_settingsform_filenamebmp"},
+        {"msk_netform_filenamemsk", "bgr_netform_filenamebmp"}};
+    for (const auto& [shapeKey, pictureKey] : shapes) {
         const QByteArray b = Bytes(layout.at(shapeKey));
         ASSERT_GE(b.size(), 36) << shapeKey;
         const quint32 n = U32(b, 0);
@@ -76,7 +69,8 @@ TEST(SkinShapes, RegionFilesHoldTheirHeaderAndRectanglesAndMatchTheirBackgrounds
             ASSERT_TRUE(r.isValid()) << shapeKey;
             united |= r;
         }
-        const QRect bound(QPoint(qint32(U32(b, 20)), qint32(U32(b, 24))), QPoint(qint32(U32(b, 28)) - 1, qint32(U32(b, 32)) - 1));
+        const QRect bound(QPoint(qint32(U32(b, 20)), qint32(U32(b, 24))),
+                          QPoint(qint32(U32(b, 28)) - 1, qint32(U32(b, 32)) - 1));
         EXPECT_EQ(bound, united) << shapeKey;
         // The window takes the region's extent: the background must cover it exactly.
         const QImage background(SkinFolder::Path(layout.at(pictureKey)));
@@ -84,26 +78,24 @@ TEST(SkinShapes, RegionFilesHoldTheirHeaderAndRectanglesAndMatchTheirBackgrounds
     }
 }
 
-TEST(SkinShapes, DragMasksAreBlackWhereTheWindowMoves)
-{
+TEST(SkinShapes, DragMasksAreBlackWhereTheWindowMoves) {
     const auto layout = SkinFolder::Layout();
-    for (const char *key : {"captionbar_maskbitmapfilename", "cap_informationform_filenamebmpmask", "cap_changeskinform_filenamebmpmask",
-                            "cap_changesoundform_filenamebmpmask", "cap_isettingsform_filenamebmpmask",
-                            "cap_settingsform_filenamebmpmask", "cap_netform_filenamebmpmask"}) {
+    for (const char* key :
+         {"captionbar_maskbitmapfilename", "cap_informationform_filenamebmpmask", "cap_changeskinform_filenamebmpmask",
+          "cap_changesoundform_filenamebmpmask", "cap_isettingsform_filenamebmpmask",
+          "cap_settingsform_filenamebmpmask", "cap_netform_filenamebmpmask"}) {
         const QImage mask(SkinFolder::Path(layout.at(key)));
         ASSERT_FALSE(mask.isNull()) << key;
         int black = 0;
         for (int y = 0; y < mask.height(); ++y)
-            for (int x = 0; x < mask.width(); ++x)
-                black += (mask.pixel(x, y) & 0xFFFFFF) == 0;
+            for (int x = 0; x < mask.width(); ++x) black += (mask.pixel(x, y) & 0xFFFFFF) == 0;
         EXPECT_GT(black, mask.width() * mask.height() / 3) << key;
     }
 }
 
-TEST(SkinCursors, FiveCursorsAtLeastOneAnimatedAllWellFormed)
-{
+TEST(SkinCursors, FiveCursorsAtLeastOneAnimatedAllWellFormed) {
     int animated = 0;
-    for (const char *name : {"set", "block", "attack", "desship", "default"}) {
+    for (const char* name : {"set", "block", "attack", "desship", "default"}) {
         const QByteArray ani = Bytes(QString(name) + ".ani");
         if (ani.isEmpty()) {
             CheckCursor(Bytes(QString(name) + ".cur"), name);
@@ -140,8 +132,7 @@ TEST(SkinCursors, FiveCursorsAtLeastOneAnimatedAllWellFormed)
     EXPECT_GE(animated, 1);
 }
 
-TEST(SkinPackageInfo, VersionFileAndPreviewPicture)
-{
+TEST(SkinPackageInfo, VersionFileAndPreviewPicture) {
     EXPECT_TRUE(Bytes("verksk.cfg").startsWith("skinversion=10"));
     const QImage preview(SkinFolder::Path("aboutksk.jpg"));
     ASSERT_FALSE(preview.isNull());

@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <cstdio>
-#include <vector>
-
 #include <jpeglib.h>
+#include <vector>
 
 #include "PackageBuilder.h"
 #include "platform/PackagePassword.h"
@@ -79,9 +78,7 @@ QString PackageBed::SoundPackage(const QString& name, const QByteArray& versionL
     return Package(name, {{"versnd.cfg", versionLine + "\r\n"}, {"aboutsnd.jpg", Jpeg(40, 30)}});
 }
 
-QStringList PackageBed::PreviewFiles() const {
-    return QDir(previewDir_).entryList(QDir::Files | QDir::Hidden);
-}
+QStringList PackageBed::PreviewFiles() const { return QDir(previewDir_).entryList(QDir::Files | QDir::Hidden); }
 
 QByteArray PackageBed::Jpeg(int width, int height) {
     jpeg_compress_struct info;

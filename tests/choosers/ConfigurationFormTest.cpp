@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <QLineEdit>
 #include <QMap>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "ChooserTestBed.h"
 #include "network/TConfigurationForm.h"
@@ -163,9 +162,9 @@ TEST(InternetSettings, SkinTimeLoadingTakesTheProxyOnlyWhenItIsSetAndInUse) {
         int haveIPAfter;
     } cases[] = {
         {"proxy.lan", "3128", "1", "1", "proxy.lan", 3128, 1},
-        {"", "3128", "1", "1", "old.host", 7, 1},            // no host: the proxy is left as it was
-        {"proxy.lan", "3128", "0", "0", "old.host", 7, 0},   // not in use
-        {"proxy.lan", "31x", "1", "", "old.host", 7, 1},     // a port that does not read; Have IP kept
+        {"", "3128", "1", "1", "old.host", 7, 1},           // no host: the proxy is left as it was
+        {"proxy.lan", "3128", "0", "0", "old.host", 7, 0},  // not in use
+        {"proxy.lan", "31x", "1", "", "old.host", 7, 1},    // a port that does not read; Have IP kept
         {"proxy.lan", "0", "1", "01", "proxy.lan", 0, 1},
         {"proxy.lan", "8080", "1", "2", "proxy.lan", 8080, 0},
     };

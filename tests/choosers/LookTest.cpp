@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <gtest/gtest.h>
 
 #include "ChooserTestBed.h"
 #include "network/TConfigurationForm.h"
@@ -21,8 +20,7 @@ void ExpectInside(const QWidget& dialog, const QImage& background, const QString
     const QRect area(QPoint(0, 0), background.size());
     for (const QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isHidden()) continue;
-        EXPECT_TRUE(area.contains(child->geometry())) << name.toStdString() << ' '
-                                                      << child->metaObject()->className();
+        EXPECT_TRUE(area.contains(child->geometry())) << name.toStdString() << ' ' << child->metaObject()->className();
     }
 }
 
@@ -55,9 +53,13 @@ TEST(ChooserLook, StandardSkinLaysOutTheThreeDialogsInsideTheirBackgrounds) {
     Save(sound, "choosers-sound");
 
     TInternetSettings settings;
-    TConfigurationForm internet(settings, [](const QString& name) {
-        return name == "Proxy" ? QStringLiteral("proxy.example") : name == "Proxy port" ? QStringLiteral("3128") : QString();
-    }, {});
+    TConfigurationForm internet(settings,
+                                [](const QString& name) {
+                                    return name == "Proxy"        ? QStringLiteral("proxy.example")
+                                           : name == "Proxy port" ? QStringLiteral("3128")
+                                                                  : QString();
+                                },
+                                {});
     internet.ApplySkin(StandardInternetSettings());
     internet.resize(internet.Background().size());
     internet.show();

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "ChooserTestBed.h"
 #include "platform/HandlerGuard.h"
@@ -36,7 +35,8 @@ struct SkinDialog {
         form = std::make_unique<TChangeSkinForm>(bed.PackageDir(), bed.PreviewDir());
         form->SetShowInfo([this](int kind, const QString& text) { return main.ShowInfo(kind, text); });
         form->SetHelp([this](const QString& topic) { main.topics << topic; });
-        form->SetExtractPackage([this](TPackageExtract k, const QString& t, const QString& a) { return bed.Extract(k, t, a); });
+        form->SetExtractPackage(
+            [this](TPackageExtract k, const QString& t, const QString& a) { return bed.Extract(k, t, a); });
         form->SetSkinChangePending([this](const QString& path) { handedOver << path; });
         form->ApplySkin(StandardChangeSkin());
         form->Prepare(kCurrentSkin);
@@ -53,7 +53,8 @@ struct SoundDialog {
         EnsureApplication();
         form = std::make_unique<TChangeSoundForm>(bed.PackageDir(), bed.PreviewDir());
         form->SetShowInfo([this](int kind, const QString& text) { return main.ShowInfo(kind, text); });
-        form->SetExtractPackage([this](TPackageExtract k, const QString& t, const QString& a) { return bed.Extract(k, t, a); });
+        form->SetExtractPackage(
+            [this](TPackageExtract k, const QString& t, const QString& a) { return bed.Extract(k, t, a); });
         form->SetSoundPackage([this](const QString& path, bool on) { handedOver.emplace_back(path, on); });
         form->ApplySkin(StandardChangeSound());
     }
@@ -67,7 +68,7 @@ TEST(ChangeSkinForm, VersionTestTakesTenToNineteenAndRefusesTheRestWithTheSkinNo
     const struct {
         QByteArray versionLine;
         bool taken;
-    } cases[] = {{"skinversion=19", true}, {"skinversion=10", true}, {"skinversion=20", false},
+    } cases[] = {{"skinversion=19", true}, {"skinversion=10", true},   {"skinversion=20", false},
                  {"skinversion=9", false}, {"soundversion=15", false}, {"skinversion = 15", false}};
     for (const auto& c : cases) {
         SkinDialog d;

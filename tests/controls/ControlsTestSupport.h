@@ -58,8 +58,6 @@ inline QString SaveBmp(const QTemporaryDir& dir, const QString& name, const QIma
     return path;
 }
 
-inline QRgb Rgb(const QImage& image, int x, int y) {
-    return image.pixel(x, y) | 0xFF000000u;
-}
+inline QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
 
 }  // namespace controls_test

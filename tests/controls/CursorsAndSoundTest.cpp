@@ -31,9 +31,7 @@ QByteArray TwoFrameAni() {
     return AniFile(layout);
 }
 
-QRgb CursorColour(const QCursor& cursor) {
-    return cursor.pixmap().toImage().pixel(8, 8) | 0xFF000000u;
-}
+QRgb CursorColour(const QCursor& cursor) { return cursor.pixmap().toImage().pixel(8, 8) | 0xFF000000u; }
 
 class SkinCursors : public ::testing::Test {
 protected:

@@ -10,13 +10,10 @@ using namespace controls_test;
 
 namespace {
 
-const QRgb kBack = qRgb(0, 0, 120), kKey = qRgb(255, 0, 255), kWhite = qRgb(255, 255, 255),
-           kBar = qRgb(0, 200, 0);
+const QRgb kBack = qRgb(0, 0, 120), kKey = qRgb(255, 0, 255), kWhite = qRgb(255, 255, 255), kBar = qRgb(0, 200, 0);
 
 // Glyph g of the fixture strip is filled with this colour (its top-left pixel is the key).
-QRgb GlyphColour(int g) {
-    return qRgb(20 * g + 10, 100, 30);
-}
+QRgb GlyphColour(int g) { return qRgb(20 * g + 10, 100, 30); }
 
 class Indicators : public ::testing::Test {
 protected:
@@ -79,7 +76,7 @@ TEST(ProgressRounding, PartRectanglesRoundHalfToEven) {
         QRect part;
     };
     const Case cases[] = {
-        {25, 6, 0, 50, QRect(0, 0, 12, 6)},   // 12.5 goes to the even 12
+        {25, 6, 0, 50, QRect(0, 0, 12, 6)},  // 12.5 goes to the even 12
         {25, 6, 0, 100, QRect(0, 0, 25, 6)},
         {25, 6, 0, 0, QRect(0, 0, 0, 6)},
         {15, 6, 0, 50, QRect(0, 0, 8, 6)},    // 7.5 goes to the even 8
@@ -91,13 +88,10 @@ TEST(ProgressRounding, PartRectanglesRoundHalfToEven) {
         {25, 6, 4, 50, QRect()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " o" << c.orientation << " p"
-                                          << c.position);
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " o" << c.orientation << " p" << c.position);
         const QRect part = TProgressIndicator::PartRect(c.width, c.height, c.orientation, c.position);
-        if (c.part.isNull())
-            EXPECT_TRUE(part.isEmpty());
-        else
-            EXPECT_EQ(part, c.part);
+        if (c.part.isNull()) EXPECT_TRUE(part.isEmpty());
+        else EXPECT_EQ(part, c.part);
     }
 }
 

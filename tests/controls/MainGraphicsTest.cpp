@@ -11,8 +11,8 @@ using namespace controls_test;
 
 namespace {
 
-const QRgb kBlue = qRgb(0, 0, 200), kRed = qRgb(220, 0, 0), kGreen = qRgb(0, 180, 0),
-           kYellow = qRgb(230, 230, 0), kGrey = qRgb(90, 90, 90);
+const QRgb kBlue = qRgb(0, 0, 200), kRed = qRgb(220, 0, 0), kGreen = qRgb(0, 180, 0), kYellow = qRgb(230, 230, 0),
+           kGrey = qRgb(90, 90, 90);
 
 // A 4 x 2 cell: the left half red, the right half transparent.
 QImage HalfCell() {
@@ -74,10 +74,8 @@ TEST_F(MainGraphics, DrawModesTouchBufferAndScreenAsDocumented) {
         EXPECT_EQ(Back(5, 3), c.backOpaque);
         EXPECT_EQ(Back(8, 4), kBlue);
         EXPECT_EQ(Screen(4, 3), kBlue);  // outside the cell
-        if (c.reportsChange)
-            EXPECT_EQ(area.changed, std::vector<QRect>{QRect(5, 3, 4, 2)});
-        else
-            EXPECT_TRUE(area.changed.empty());
+        if (c.reportsChange) EXPECT_EQ(area.changed, std::vector<QRect>{QRect(5, 3, 4, 2)});
+        else EXPECT_TRUE(area.changed.empty());
     }
 }
 

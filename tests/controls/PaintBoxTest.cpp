@@ -43,16 +43,14 @@ TEST(PaintBox, ForwardsTheMouseWithButtonNumbers) {
     QTest::mousePress(&box, Qt::RightButton, {}, QPoint(20, 21));
     QTest::mouseRelease(&box, Qt::RightButton, {}, QPoint(20, 21));
     QTest::mouseClick(&box, Qt::MiddleButton, {}, QPoint(3, 4));
-    const std::vector<QString> want{"down 0 10,12", "up 0 10,12", "down 1 20,21", "up 1 20,21", "down 2 3,4",
-                                    "up 2 3,4"};
+    const std::vector<QString> want{"down 0 10,12", "up 0 10,12", "down 1 20,21",
+                                    "up 1 20,21",   "down 2 3,4", "up 2 3,4"};
     // Moves are checked for arriving only: QTest's own moves land a pixel off under QT_SCALE_FACTOR.
     std::vector<QString> got;
     int moves = 0;
     for (const QString& e : events) {
-        if (e.startsWith("move"))
-            ++moves;
-        else
-            got.push_back(e);
+        if (e.startsWith("move")) ++moves;
+        else got.push_back(e);
     }
     EXPECT_GE(moves, 1);
     EXPECT_EQ(got, want);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "ControlsTestSupport.h"
@@ -12,8 +11,7 @@ using namespace controls_test;
 
 namespace {
 
-const QRgb kWhite = qRgb(255, 255, 255), kBlack = qRgb(0, 0, 0), kBack = qRgb(0, 0, 120),
-           kMagenta = qRgb(255, 0, 255);
+const QRgb kWhite = qRgb(255, 255, 255), kBlack = qRgb(0, 0, 0), kBack = qRgb(0, 0, 120), kMagenta = qRgb(255, 0, 255);
 // State colours of the fixture strips: normal, hot, pressed, disabled.
 const std::vector<QRgb> kStateColours{qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(128, 128, 128)};
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "ControlsTestSupport.h"
@@ -68,7 +67,7 @@ protected:
     void Entries(int count) {
         fleet = {};
         for (int i = 0; i < count; ++i) {
-            fleet.names << QString("type%1").arg(i / 2);  // pairs, as turning types give
+            fleet.names << QString("type%1").arg(i / 2);          // pairs, as turning types give
             fleet.pictures << (i % 2 ? "SHIP.BMP" : "ship.bmp");  // names match without regard to case
         }
     }

@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 
@@ -18,9 +17,7 @@ using namespace controls_test;
 
 namespace {
 
-QString SkinDir() {
-    return QStringLiteral(KARVEL_BUILD_DIR) + "/assets/standard-skin";
-}
+QString SkinDir() { return QStringLiteral(KARVEL_BUILD_DIR) + "/assets/standard-skin"; }
 
 struct Skin {
     std::map<QString, QString> keys;
@@ -73,13 +70,12 @@ TEST(StandardSkin, MainWindowControlsDrawOnTheBackground) {
         digits.back()->SetText(skin.Text(k + "defaultvalue"));
     }
     std::vector<std::unique_ptr<TPictureButton>> buttons;
-    for (const char* name : {"newgame", "game", "settings", "help", "karvel", "minimize", "close", "scrollleft",
-                             "scrollright"}) {
+    for (const char* name :
+         {"newgame", "game", "settings", "help", "karvel", "minimize", "close", "scrollleft", "scrollright"}) {
         const QString k = QString("btn_%1_").arg(name);
-        buttons.push_back(std::make_unique<TPictureButton>(graphics, &area, skin.Text(k + "defaulthint"),
-                                                           skin.Int(k + "numbersprites"),
-                                                           skin.File(k + "spritesfilenamebmp"), skin.Int(k + "top"),
-                                                           skin.Int(k + "left")));
+        buttons.push_back(std::make_unique<TPictureButton>(
+            graphics, &area, skin.Text(k + "defaulthint"), skin.Int(k + "numbersprites"),
+            skin.File(k + "spritesfilenamebmp"), skin.Int(k + "top"), skin.Int(k + "left")));
         buttons.back()->SetTag(skin.Text(k + "nvwset").isEmpty() ? 0 : 1);
         buttons.back()->Paint();
     }

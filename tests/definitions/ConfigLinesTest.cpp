@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "definitions/ConfigLines.h"
 #include "definitions/TConfigurationParameters.h"
@@ -10,12 +9,9 @@
 using namespace karvel;
 
 TEST(PrepareConfigLines, TrimsCutsCommentsAndDropsEmptyLines) {
-    QStringList lines{QStringLiteral("  width=10// note"),
-                      QStringLiteral("\twidth=10 // note  "),
-                      QStringLiteral("// only a comment"),
-                      QString(),
-                      QStringLiteral(" \t \x01 "),
-                      QStringLiteral("url=http://host/path"),
+    QStringList lines{QStringLiteral("  width=10// note"), QStringLiteral("\twidth=10 // note  "),
+                      QStringLiteral("// only a comment"), QString(),
+                      QStringLiteral(" \t \x01 "),         QStringLiteral("url=http://host/path"),
                       QStringLiteral("key = 5 ")};
     PrepareConfigLines(lines);
     const QStringList expected{QStringLiteral("width=10"), QStringLiteral("width=10 "), QStringLiteral("url=http:"),
@@ -64,16 +60,13 @@ TEST_P(ParseConfigLineTest, SplitsNameIndexAndValue) {
     EXPECT_EQ(index, c.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ParseConfigLineTest,
-                         ::testing::Values(ParseCase{"ctype[37]=1", true, "ctype", "1", 37},
-                                           ParseCase{"a=b=c", true, "a", "b=c", -1},
-                                           ParseCase{"key = 5", true, "key ", " 5", -1},
-                                           ParseCase{"=5", false, "", "", 0},
-                                           ParseCase{"empty=", true, "empty", "", -1},
-                                           ParseCase{"no equals sign", false, "", "", 0},
-                                           ParseCase{"[section]", false, "", "", 0},
-                                           ParseCase{"[3]=x", true, "", "x", 3},
-                                           ParseCase{"hint[ 2]=x", true, "hint", "x", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseConfigLineTest,
+    ::testing::Values(ParseCase{"ctype[37]=1", true, "ctype", "1", 37}, ParseCase{"a=b=c", true, "a", "b=c", -1},
+                      ParseCase{"key = 5", true, "key ", " 5", -1}, ParseCase{"=5", false, "", "", 0},
+                      ParseCase{"empty=", true, "empty", "", -1}, ParseCase{"no equals sign", false, "", "", 0},
+                      ParseCase{"[section]", false, "", "", 0}, ParseCase{"[3]=x", true, "", "x", 3},
+                      ParseCase{"hint[ 2]=x", true, "hint", "x", 2}));
 
 TEST(ParseConfigLine, IndexThatIsNotANumberRaisesTheConversionError) {
     QString name, value;
@@ -87,9 +80,9 @@ TEST(ParseConfigLine, IndexThatIsNotANumberRaisesTheConversionError) {
 }
 
 TEST(TakeValue, ConsumesLinesInOrderWithExactCaseNames) {
-    auto params = TConfigurationParameters::FromLines(
-        {QStringLiteral("hint=one"), QStringLiteral("Width=3"), QStringLiteral("hint[2]=two"),
-         QStringLiteral("hintx=no"), QStringLiteral("xhint=no")});
+    auto params = TConfigurationParameters::FromLines({QStringLiteral("hint=one"), QStringLiteral("Width=3"),
+                                                       QStringLiteral("hint[2]=two"), QStringLiteral("hintx=no"),
+                                                       QStringLiteral("xhint=no")});
     EXPECT_EQ(params.TakeValue(QStringLiteral("width")), QString());
     EXPECT_EQ(params.TakeValue(QStringLiteral("hint")), QStringLiteral("one"));
     EXPECT_EQ(params.TakeValue(QStringLiteral("hint")), QStringLiteral("two"));

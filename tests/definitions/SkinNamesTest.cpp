@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QGuiApplication>
 #include <QPalette>
+#include <gtest/gtest.h>
 #include <set>
 
 #include "DefinitionFiles.h"
@@ -35,8 +34,7 @@ TEST(SkinNames, TheFieldListAndItsFieldFileAreFoundInOtherCapitals) {
         list.ChooseField(random, name, file);
         chosen.insert(name + "=" + file);
     }
-    EXPECT_EQ(chosen,
-              (std::set<QString>{QStringLiteral("Gone=missing.cfg"), QStringLiteral("Sea=fields\\SEA.cfg")}));
+    EXPECT_EQ(chosen, (std::set<QString>{QStringLiteral("Gone=missing.cfg"), QStringLiteral("Sea=fields\\SEA.cfg")}));
 
     TPoleConfigurationParameters field;
     ASSERT_TRUE(ReadFieldFile(SkinFileName(dir.Path(), QStringLiteral("fields\\SEA.cfg")), field));
@@ -49,8 +47,7 @@ TEST(SkinNames, ASpriteFileNamedInOtherCaseGivesItsFrames) {
     DefinitionFolder dir;
     dir.Write("Ship.cfg", "disptonextchimney=10\nsistayonpole=1\nsidestroyed=7\n");
     dir.Write("Bang.CFG", "siabangstart=3\nsiabangstop=5\n");
-    const auto ship =
-        TShipSpriteConfigurationParameters::Read(SkinFileName(dir.Path(), QStringLiteral("ship.cfg")));
+    const auto ship = TShipSpriteConfigurationParameters::Read(SkinFileName(dir.Path(), QStringLiteral("ship.cfg")));
     EXPECT_EQ(ship.dispToNextChimney, 10);
     EXPECT_EQ(ship.stayOnPole, 1);
     EXPECT_EQ(ship.destroyed, 7);
@@ -75,8 +72,7 @@ TEST(SkinNames, ASheetIsFoundWithAnyCaseOfNameAndExtension) {
         TBitmapResource(QStringLiteral("Sub\\Gone"), 32, 32, dir.Path(), 0);
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(),
-                  QStringLiteral("Cannot open file ") + dir.Path() + QStringLiteral("Sub\\Gone.bmp"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot open file ") + dir.Path() + QStringLiteral("Sub\\Gone.bmp"));
     }
 }
 
@@ -104,8 +100,9 @@ TEST(SkinNames, ASystemColourMaskStaysAsWrittenAndKeysTheDesktopColour) {
     QGuiApplication::setPalette(palette);
 
     DefinitionFolder dir;
-    dir.Write("field.cfg", "ctype[0]=1\ncrmaskcolor[0]=clWindowText\nctype[1]=1\ncrmaskcolor[1]=$80000008\n"
-                           "ctype[2]=1\ncrmaskcolor[2]=clBlack\n");
+    dir.Write("field.cfg",
+              "ctype[0]=1\ncrmaskcolor[0]=clWindowText\nctype[1]=1\ncrmaskcolor[1]=$80000008\n"
+              "ctype[2]=1\ncrmaskcolor[2]=clBlack\n");
     TPoleConfigurationParameters field;
     ASSERT_TRUE(ReadFieldFile(dir.Path() + "field.cfg", field));
     EXPECT_EQ(field.Cell(0)->maskColour, SystemColourValue(8));
@@ -168,8 +165,8 @@ TEST(SkinNames, SixteenBitSheetsAreKeyedAtTheirOwnDepth) {
         std::vector<std::uint32_t> masks;
         std::uint16_t magenta, nearMagenta, blue;
     } cases[] = {
-        {"555", {}, 0x7C1F, 0x781F, 0x001F},                            // near: red 30 of 31
-        {"565", {0xF800, 0x07E0, 0x001F}, 0xF81F, 0xF83F, 0x001F},      // near: green 1 of 63
+        {"555", {}, 0x7C1F, 0x781F, 0x001F},                        // near: red 30 of 31
+        {"565", {0xF800, 0x07E0, 0x001F}, 0xF81F, 0xF83F, 0x001F},  // near: green 1 of 63
         {"555 fields", {0x7C00, 0x03E0, 0x001F}, 0x7C1F, 0x7C3F, 0x001F},
     };
     for (const auto& c : cases) {
@@ -203,7 +200,6 @@ TEST(SkinNames, ABrokenSheetHeaderIsAFileErrorNotACrash) {
     dir.Write("cut.bmp", cut.left(60));
     dir.Write("tiny.bmp", "BM");
     for (const char* name : {"cut", "tiny"})
-        EXPECT_THROW(TBitmapResource(QString::fromLatin1(name), 1, 1, dir.Path(), RgbColour(255, 0, 255)),
-                     EFOpenError)
+        EXPECT_THROW(TBitmapResource(QString::fromLatin1(name), 1, 1, dir.Path(), RgbColour(255, 0, 255)), EFOpenError)
             << name;
 }

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QPainter>
 #include <climits>
+#include <gtest/gtest.h>
 
 #include "DefinitionFiles.h"
 #include "definitions/SpriteConfiguration.h"
@@ -83,16 +82,18 @@ TEST(TBitmapResource, MissingSheetRaisesTheFileError) {
 
 TEST(SpriteFiles, ReadKeysAndLeaveZeroWhenMissing) {
     DefinitionFolder dir;
-    const auto ship = TShipSpriteConfigurationParameters::Read(dir.Write(
-        "ship.cfg", "disptonextchimney=10\nsicannotstay=0\nsistayonpole=1\nsiapodbilistart=2\nsiapodbilistop=5\n"
-                    "siaburningstart=6\nsiaburningstop=7\nsiafterburning=8\nsiacrashstart=3\nsiacrashstop=2\n"
-                    "sidestroyed=9\n"));
+    const auto ship = TShipSpriteConfigurationParameters::Read(
+        dir.Write("ship.cfg",
+                  "disptonextchimney=10\nsicannotstay=0\nsistayonpole=1\nsiapodbilistart=2\nsiapodbilistop=5\n"
+                  "siaburningstart=6\nsiaburningstop=7\nsiafterburning=8\nsiacrashstart=3\nsiacrashstop=2\n"
+                  "sidestroyed=9\n"));
     EXPECT_EQ(ship.dispToNextChimney, 10);
     EXPECT_EQ(ship.destroyed, 9);
     const auto none = TShipSpriteConfigurationParameters::Read(dir.Path() + "none.cfg");
     EXPECT_EQ(none.stayOnPole, 0);
     EXPECT_EQ(none.dispToNextChimney, 0);
-    EXPECT_THROW(TShipSpriteConfigurationParameters::Read(dir.Write("bad.cfg", "sidestroyed=9 // wreck\n")), EConvertError);
+    EXPECT_THROW(TShipSpriteConfigurationParameters::Read(dir.Write("bad.cfg", "sidestroyed=9 // wreck\n")),
+                 EConvertError);
     const auto bang = TAnimationSpriteConfigurationParameters::Read(
         dir.Write("bang.cfg", "disptonextpart=6\nsiabangstart=0\nsiabangstop=4\nsiafterbang=5\n"));
     EXPECT_EQ(bang.dispToNextPart, 6);

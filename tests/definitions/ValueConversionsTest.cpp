@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
+#include <gtest/gtest.h>
 
 #include "definitions/SystemColours.h"
 #include "definitions/ValueConversions.h"
@@ -34,27 +33,31 @@ TEST_P(IntegerConversion, AcceptsOnlyTheIntegerForms) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, IntegerConversion,
-    ::testing::Values(IntCase{"10", true, 10}, IntCase{"+7", true, 7}, IntCase{"-42", true, -42},
-                      IntCase{"   5", true, 5}, IntCase{"$1F", true, 31}, IntCase{"x1f", true, 31},
-                      IntCase{"X10", true, 16}, IntCase{"0x10", true, 16}, IntCase{"0XfF", true, 255},
-                      IntCase{"-$10", true, -16}, IntCase{"$FFFFFFFF", true, -1},
-                      IntCase{"2147483647", true, 2147483647}, IntCase{"-2147483648", true, -2147483647 - 1},
-                      IntCase{"2147483648", false, 0}, IntCase{"$100000000", false, 0},
-                      IntCase{"10 ", false, 0}, IntCase{"", false, 0}, IntCase{" ", false, 0},
-                      IntCase{"-", false, 0}, IntCase{"$", false, 0}, IntCase{"0x", false, 0},
-                      IntCase{"12a", false, 0}, IntCase{"\t5", false, 0}, IntCase{"1.5", false, 0},
-                      IntCase{"+-1", false, 0}));
+INSTANTIATE_TEST_SUITE_P(Forms, IntegerConversion,
+                         ::testing::Values(IntCase{"10", true, 10}, IntCase{"+7", true, 7}, IntCase{"-42", true, -42},
+                                           IntCase{"   5", true, 5}, IntCase{"$1F", true, 31}, IntCase{"x1f", true, 31},
+                                           IntCase{"X10", true, 16}, IntCase{"0x10", true, 16},
+                                           IntCase{"0XfF", true, 255}, IntCase{"-$10", true, -16},
+                                           IntCase{"$FFFFFFFF", true, -1}, IntCase{"2147483647", true, 2147483647},
+                                           IntCase{"-2147483648", true, -2147483647 - 1},
+                                           IntCase{"2147483648", false, 0}, IntCase{"$100000000", false, 0},
+                                           IntCase{"10 ", false, 0}, IntCase{"", false, 0}, IntCase{" ", false, 0},
+                                           IntCase{"-", false, 0}, IntCase{"$", false, 0}, IntCase{"0x", false, 0},
+                                           IntCase{"12a", false, 0}, IntCase{"\t5", false, 0}, IntCase{"1.5", false, 0},
+                                           IntCase{"+-1", false, 0}));
 
 TEST(ColourConversion, NamesInAnyCaseAndIntegers) {
     const struct {
         const char* text;
         TColour value;
-    } cases[] = {{"clFuchsia", RgbColour(255, 0, 255)}, {"clfuchsia", RgbColour(255, 0, 255)},
-                 {"$00FF00FF", RgbColour(255, 0, 255)}, {"CLNAVY", RgbColour(0, 0, 128)},
-                 {"clBlack", 0},                        {"clNone", 0x1FFFFFFF},
-                 {"255", RgbColour(255, 0, 0)},         {"clTeal", RgbColour(0, 128, 128)}};
+    } cases[] = {{"clFuchsia", RgbColour(255, 0, 255)},
+                 {"clfuchsia", RgbColour(255, 0, 255)},
+                 {"$00FF00FF", RgbColour(255, 0, 255)},
+                 {"CLNAVY", RgbColour(0, 0, 128)},
+                 {"clBlack", 0},
+                 {"clNone", 0x1FFFFFFF},
+                 {"255", RgbColour(255, 0, 0)},
+                 {"clTeal", RgbColour(0, 128, 128)}};
     for (const auto& c : cases) EXPECT_EQ(StrToColour(QString::fromLatin1(c.text)), c.value) << c.text;
     EXPECT_THROW(StrToColour(QStringLiteral("clNoSuchColour")), EConvertError);
 }

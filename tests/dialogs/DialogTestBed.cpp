@@ -19,9 +19,7 @@ void EnsureApplication() {
     (void)app;
 }
 
-SkinFiles::SkinFiles() {
-    EnsureApplication();
-}
+SkinFiles::SkinFiles() { EnsureApplication(); }
 
 QColor SkinFiles::CellColour(int cell) {
     static const QColor colours[] = {QColor(200, 0, 0), QColor(0, 200, 0), QColor(0, 0, 200), QColor(90, 90, 90)};
@@ -143,9 +141,7 @@ TNetworkSkin SkinFiles::Network() {
     return s;
 }
 
-QString StandardSkinDir() {
-    return QStringLiteral(KARVEL_BUILD_DIR) + "/assets/standard-skin/";
-}
+QString StandardSkinDir() { return QStringLiteral(KARVEL_BUILD_DIR) + "/assets/standard-skin/"; }
 
 namespace {
 
@@ -234,8 +230,8 @@ bool ReadStandardSkin(TInformationSkin& info, TSetupSkin& setup, TNetworkSkin& n
 
     network.frame = k.Frame("netform", "netform");
     network.messageEdit = k.Edit("txt_messageedit");
-    network.chat = TMemoSkin{k.Bounds("mem_chat"), k.Colour("mem_chat_color1"), k.Colour("mem_chat_color2"),
-                             k.Font("mem_chat")};
+    network.chat =
+        TMemoSkin{k.Bounds("mem_chat"), k.Colour("mem_chat_color1"), k.Colour("mem_chat_color2"), k.Font("mem_chat")};
     network.sentLabel = k.Label("txt_slabel");
     network.receivedLabel = k.Label("txt_rlabel");
     network.errorLabel = k.Label("txt_elabel");

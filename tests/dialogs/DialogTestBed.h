@@ -2,10 +2,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVector>
-#include <QRect>
 
 #include "presentation/SkinElements.h"
 

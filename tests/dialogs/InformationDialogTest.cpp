@@ -1,7 +1,5 @@
 // The information dialog and ShowInfo: texts, icons, cues, answers and the second dialog.
 
-#include "DialogTestBed.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "DialogTestBed.h"
 #include "platform/GameError.h"
 #include "presentation/TDialogPicButton.h"
 #include "presentation/TInfoPresenter.h"
@@ -46,9 +45,7 @@ Seen Look(TInformationForm* d) {
 }
 
 // Runs `whileOpen` as soon as the modal loop of the next dialog runs.
-void WhenOpen(std::function<void()> whileOpen) {
-    QTimer::singleShot(0, qApp, std::move(whileOpen));
-}
+void WhenOpen(std::function<void()> whileOpen) { QTimer::singleShot(0, qApp, std::move(whileOpen)); }
 
 class InfoTest : public ::testing::Test {
 protected:
@@ -87,7 +84,12 @@ TEST_F(InfoTest, KindsGiveTheirTextIconCancelAndCue) {
         bool cancel;
         std::vector<int> cues;
     } cases[] = {
-        {ikNotice, "Please select a message from the list to delete", "Please select a message from the list to delete", 0, false, {}},
+        {ikNotice,
+         "Please select a message from the list to delete",
+         "Please select a message from the list to delete",
+         0,
+         false,
+         {}},
         {ikQuestion, "Start now?", "Start now?", 1, true, {15}},
         {ikQuestion, "", "", 1, true, {15}},
         {ikOpponent, "Your opponent left the game", "Your opponent left the game", 2, false, {}},

@@ -1,7 +1,5 @@
 // The network window's face, and every dialog skinned with the standard skin, saved as pictures.
 
-#include "DialogTestBed.h"
-
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "DialogTestBed.h"
 #include "network/TNetworkForm.h"
 #include "network/TSettingsForm.h"
 #include "platform/TRegionFile.h"
@@ -25,7 +24,9 @@ using test::SkinFiles;
 
 class NetworkFormTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetShapeMessageHandler([](const QString&) {}); }
+    void SetUp() override {
+        SetShapeMessageHandler([](const QString&) {});
+    }
     void TearDown() override { SetShapeMessageHandler({}); }
     SkinFiles files;
 };

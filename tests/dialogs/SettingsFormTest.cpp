@@ -1,7 +1,5 @@
 // The new-game dialog: opponent modes, what ShowSettings shows, the values OK hands over, keys.
 
-#include "DialogTestBed.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "DialogTestBed.h"
 #include "network/TSettingsForm.h"
 #include "platform/GameError.h"
 #include "presentation/TDialogPicButton.h"
@@ -35,8 +34,8 @@ struct Applied {
 
 std::ostream& operator<<(std::ostream& os, const Applied& s) {
     return os << s.name.toStdString() << " kind " << s.kind << " inet " << s.internet << " type " << s.gameType
-              << " addr " << s.address.toStdString() << " avail " << s.available << " master " << s.master
-              << " ip " << s.hasIp << " chosen " << s.chosen.toStdString();
+              << " addr " << s.address.toStdString() << " avail " << s.available << " master " << s.master << " ip "
+              << s.hasIp << " chosen " << s.chosen.toStdString();
 }
 
 const QStringList kTypes = {"Standard", "Classic"};
@@ -183,14 +182,38 @@ TEST_F(SettingsTest, OkHandsOverTheValuesOfTheMode) {
         {"LAN master", 2, false, true, false, ok, {"Ann", 2, false, 0, "10.0.0.9", false, true, true, ""}},
         {"LAN slave", 2, false, false, false, ok, {"Ann", 2, false, 0, "10.0.0.9", false, false, true, ""}},
         // Waiting was on in the computer mode, but the LAN mode hides the toggle.
-        {"LAN after waiting", 1, false, true, true,
-         [](TSettingsForm& f) { f.NetworkOffPicButtonClick(); f.OkPicButtonClick(); },
+        {"LAN after waiting",
+         1,
+         false,
+         true,
+         true,
+         [](TSettingsForm& f) {
+             f.NetworkOffPicButtonClick();
+             f.OkPicButtonClick();
+         },
          {"Ann", 2, false, 0, "10.0.0.9", false, true, true, ""}},
-        {"Internet, waiting to be found", 2, true, true, false, ok, {"Ann", 2, true, 0, "10.0.0.9", false, false, true, ""}},
-        {"Internet, searching, empty list", 2, true, true, false,
-         [](TSettingsForm& f) { f.SearchOpponentOnPicButtonClick(); f.OkPicButtonClick(); },
+        {"Internet, waiting to be found",
+         2,
+         true,
+         true,
+         false,
+         ok,
+         {"Ann", 2, true, 0, "10.0.0.9", false, false, true, ""}},
+        {"Internet, searching, empty list",
+         2,
+         true,
+         true,
+         false,
+         [](TSettingsForm& f) {
+             f.SearchOpponentOnPicButtonClick();
+             f.OkPicButtonClick();
+         },
          {"Ann", 2, true, 0, "10.0.0.9", false, true, true, ""}},
-        {"Internet, searching, second entry", 2, true, true, false,
+        {"Internet, searching, second entry",
+         2,
+         true,
+         true,
+         false,
          [](TSettingsForm& f) {
              f.SearchOpponentOnPicButtonClick();
              f.SetPlayerList({"Bob (Standard)", "Eve (Classic)"}, {{"1", "1.2.3.4"}, {"0", "5.6.7.8"}});
@@ -198,8 +221,15 @@ TEST_F(SettingsTest, OkHandsOverTheValuesOfTheMode) {
              f.OkPicButtonClick();
          },
          {"Ann", 2, true, 0, "5.6.7.8", false, true, false, "Eve"}},
-        {"Classic listed first", 1, false, true, false,
-         [](TSettingsForm& f) { f.GameTypeComboBox()->setCurrentIndex(1); f.OkPicButtonClick(); },
+        {"Classic listed first",
+         1,
+         false,
+         true,
+         false,
+         [](TSettingsForm& f) {
+             f.GameTypeComboBox()->setCurrentIndex(1);
+             f.OkPicButtonClick();
+         },
          {"Ann", 1, false, 1, "10.0.0.9", false, true, true, ""}},
     };
     for (const auto& c : cases) {
@@ -302,9 +332,7 @@ TEST_F(SettingsTest, EnterRunsOkFromTheFieldsAndListsEvenWithOkDisabled) {
     }
     // Enter in the player list too; Cancel closes without handing anything over.
     applied.reset();
-    QTimer::singleShot(0, [&] {
-        QTest::keyClick(form.AvailablePlayersComboBox()->lineEdit(), Qt::Key_Enter);
-    });
+    QTimer::singleShot(0, [&] { QTest::keyClick(form.AvailablePlayersComboBox()->lineEdit(), Qt::Key_Enter); });
     EXPECT_EQ(form.ShowSettings(kTypes, 0, "Ann", 1, false, "", true, false), 1);
     EXPECT_TRUE(applied.has_value());
     applied.reset();

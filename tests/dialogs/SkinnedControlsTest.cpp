@@ -1,8 +1,6 @@
 // The pieces every skinned window is made of: window shapes, drag masks, the four-state dialog
 // button and the shadowed label.
 
-#include "DialogTestBed.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -10,6 +8,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "DialogTestBed.h"
 #include "platform/GameError.h"
 #include "presentation/TDialogPicButton.h"
 #include "presentation/TDragMask.h"
@@ -101,14 +100,14 @@ protected:
     // A press at `at`, a move by `by` with the button held, a release there.
     void Drag(QWidget* target, QPoint at, QPoint by) {
         const QPoint pressGlobal = target->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(pressGlobal), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(pressGlobal), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(target, &press);
-        QMouseEvent move(QEvent::MouseMove, QPointF(at + by), QPointF(pressGlobal + by), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + by), QPointF(pressGlobal + by), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(target, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at + by), QPointF(pressGlobal + by),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at + by), QPointF(pressGlobal + by), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &release);
     }
 
@@ -288,8 +287,10 @@ TEST(ShadowLabel, ShadowLiesTowardsItsPositionByItsSize) {
     test::EnsureApplication();
     QFont font("Liberation Sans", 14);
     font.setStyleStrategy(QFont::NoAntialias);
-    const struct { int position; QPoint offset; } cases[] = {
-        {0, {-2, -2}}, {1, {-2, 2}}, {2, {2, 2}}, {3, {2, -2}}};
+    const struct {
+        int position;
+        QPoint offset;
+    } cases[] = {{0, {-2, -2}}, {1, {-2, 2}}, {2, {2, 2}}, {3, {2, -2}}};
     for (const auto& c : cases) {
         TShadowLabel label;
         label.resize(120, 40);

@@ -1,7 +1,5 @@
 // The real main window with the standard packages, played to the end against the computer with
 // the mouse, in virtual time.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +7,7 @@
 #include <QSet>
 #include <QTest>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
@@ -400,7 +399,9 @@ TEST_F(GameWindow, PlacesWithTheMouseAndPlaysAWholeGameToItsMessage) {
     EXPECT_GE(counts.ownShots, 1) << "a mine makes the human sink an own ship part";
     for (const auto& seen : clicker_->SeenDialogs()) {
         if (seen.kind != ModalClicker::Information) continue;
-        EXPECT_EQ(seen.icon, seen.text == kMineText ? ikMine : seen.text == kWinText ? ikWin : ikLose)
+        EXPECT_EQ(seen.icon, seen.text == kMineText  ? ikMine
+                             : seen.text == kWinText ? ikWin
+                                                     : ikLose)
             << seen.text.toStdString();
     }
     EXPECT_GT(sound_->Count(scHitLeft) + sound_->Count(scKillLeft), 0);
@@ -460,7 +461,8 @@ TEST_F(GameWindow, ExitShortcutLeavesNoPackageFilesAndOneCopyRunsAtATime) {
     QTest::keyClick(form_.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(form_->isVisible());
-    const QStringList left = QDir(packages).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList left =
+        QDir(packages).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }

@@ -1,12 +1,11 @@
 // The whole game runs in a home of its own: settings, the package folder and the single-instance
 // socket of the player's real session are never touched. The folders must be set before the
 // application exists, since Qt reads them once.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     QTemporaryDir home;

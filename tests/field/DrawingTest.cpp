@@ -27,9 +27,7 @@ struct WindowRig {
     }
     // Frame shown at grid cell (row, column) of the field picture and of the screen (-1: none,
     // -2: not on the screen at all).
-    int Buffer(int row, int column) const {
-        return FrameAt(field.Graphics()->Buffer(), column * 8 + 3, row * 8 + 3);
-    }
+    int Buffer(int row, int column) const { return FrameAt(field.Graphics()->Buffer(), column * 8 + 3, row * 8 + 3); }
     int Screen(int row, int column) const {
         if (column < 11 || row < 2) return -2;
         return FrameAt(host.screen, kX + (column - 11) * 8 + 3, kY + (row - 2) * 8 + 3);
@@ -136,11 +134,15 @@ TEST(DrawCell, WithoutAScreenOnlyThePictureChanges) {
 
 TEST(CellAtPoint, EdgesOfTheShownWindow) {
     WindowRig rig;  // window columns 11..20, rows 2..9 at (20, 10), cells 8 x 8
-    struct Case { int y, x; bool inside; int row, column; };
+    struct Case {
+        int y, x;
+        bool inside;
+        int row, column;
+    };
     const Case cases[] = {
-        {10, 20, true, 2, 11},       // the origin is cell (top, left)
-        {10, 19, false, 0, 0},       // one pixel left
-        {9, 20, false, 0, 0},        // one pixel above
+        {10, 20, true, 2, 11},  // the origin is cell (top, left)
+        {10, 19, false, 0, 0},  // one pixel left
+        {9, 20, false, 0, 0},   // one pixel above
         {17, 27, true, 2, 11},
         {18, 28, true, 3, 12},
         {10 + 63, 20 + 79, true, 9, 20},  // the last pixel of the window

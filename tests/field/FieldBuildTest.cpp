@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <limits>
 
 #include "FieldTestSupport.h"
@@ -77,9 +76,13 @@ TEST(FieldBuild, AllotmentEdgeCases) {
         {"copies 0 takes the minimum", "objectname[0]=ship1\nminnumberobjectcopy[0]=3\n", {"ship1", "ship1", "ship1"}},
         {"copies and minimum 0", "objectname[0]=ship1\n", {}},
         {"negative copies", "objectname[0]=ship1\nnumberobjectcopy[0]=-1\nminnumberobjectcopy[0]=3\n", {}},
-        {"unknown kind skipped", "objectname[0]=boat\nnumberobjectcopy[0]=1\nobjectname[1]=mine\nnumberobjectcopy[1]=1\n", {"mine"}},
-        {"stops at the first gap", "objectname[0]=ship1\nnumberobjectcopy[0]=1\nobjectname[1]=ship2\nnumberobjectcopy[1]=1\n"
-                                   "objectname[3]=ship3\nnumberobjectcopy[3]=1\n", {"ship1", "ship2"}},
+        {"unknown kind skipped",
+         "objectname[0]=boat\nnumberobjectcopy[0]=1\nobjectname[1]=mine\nnumberobjectcopy[1]=1\n",
+         {"mine"}},
+        {"stops at the first gap",
+         "objectname[0]=ship1\nnumberobjectcopy[0]=1\nobjectname[1]=ship2\nnumberobjectcopy[1]=1\n"
+         "objectname[3]=ship3\nnumberobjectcopy[3]=1\n",
+         {"ship1", "ship2"}},
         {"player id naming nobody", "playerid[0]=2\nobjectname[0]=ship1\nnumberobjectcopy[0]=2\n", {}},
         {"animation kind goes to the animations", "objectname[0]=splash\nnumberobjectcopy[0]=2\n", {}},
         {"at most 100 per player", "objectname[0]=ship1\nnumberobjectcopy[0]=150\n", QStringList(100, "ship1")},
@@ -143,8 +146,9 @@ TEST(FieldBuild, ObjectBitmapListProblems) {
     EXPECT_EQ(rig.field.ObjectBitmap(2)->Name(), "ship2");
     EXPECT_NE(rig.field.FindObjectBitmap("ship2"), nullptr);
     // ship3, ship1 and mine are missing: one message per object made.
-    const QString message = "Error: can't found resource 'ship3' im memory. Possible configuration file "
-                            "\"objres.cfg\" or \"objkv.cfg\" not valid";
+    const QString message =
+        "Error: can't found resource 'ship3' im memory. Possible configuration file "
+        "\"objres.cfg\" or \"objkv.cfg\" not valid";
     EXPECT_EQ(rig.host.messages.count(message), 4);
     EXPECT_EQ(rig.human.Unplaced("ship3")->Frames(), nullptr);
 
@@ -197,7 +201,8 @@ TEST(FieldBuild, CellBitmapsAreLoadedOncePerNameForTheWholeRun) {
         text = QString::fromLatin1(file.readAll());
     }
     first.Write("field.cfg", text + "\ncrmaskcolor[1]=clFuchsia\n");
-    second.Write("field.cfg", QString(text).replace("cellwidth=8", "cellwidth=16").replace("cellheight=8", "cellheight=16"));
+    second.Write("field.cfg",
+                 QString(text).replace("cellwidth=8", "cellwidth=16").replace("cellheight=8", "cellheight=16"));
     FakeHost host;
     TVirtualScheduler scheduler;
     FakeOwner human, opponent;
@@ -224,9 +229,10 @@ TEST(FieldBuild, CellBitmapsAreLoadedOncePerNameForTheWholeRun) {
 TEST(FieldBuild, FieldFilesBeyondTheTablesStayInBounds) {
     SkinCopy skin;
     // 150 columns, a record for a few cells only, an owner id of 7.
-    skin.Write("wide.cfg", "width=150\nheight=2\ncellwidth=8\ncellheight=8\nleftcoord=0\ntopcoord=0\n"
-                           "rightcoord=149\nbottomcoord=1\nctype[0]=1\ncrresource[0]=sea\n"
-                           "ctype[151]=1\ncplayerid[151]=7\ncrresource[151]=sea\n");
+    skin.Write("wide.cfg",
+               "width=150\nheight=2\ncellwidth=8\ncellheight=8\nleftcoord=0\ntopcoord=0\n"
+               "rightcoord=149\nbottomcoord=1\nctype[0]=1\ncrresource[0]=sea\n"
+               "ctype[151]=1\ncplayerid[151]=7\ncrresource[151]=sea\n");
     FakeHost host;
     TVirtualScheduler scheduler;
     FakeOwner human, opponent;
@@ -272,20 +278,30 @@ TEST(FieldBuild, ObjectSheetsFollowTheirFilesFromGameToGame) {
 }
 
 TEST(FieldBuild, AbsurdSizesAndWindowsFromAFieldFileAreHandledWithoutOverflow) {
-    struct Case { const char* what; const char* geometry; int originX, originY; };
+    struct Case {
+        const char* what;
+        const char* geometry;
+        int originX, originY;
+    };
     const Case cases[] = {
-        {"cells too large for any picture", "cellwidth=300000000\ncellheight=300000000\n"
-                                            "leftcoord=0\ntopcoord=0\nrightcoord=20\nbottomcoord=9\n", 0, 0},
-        {"window at the ends of the integers", "cellwidth=8\ncellheight=8\nleftcoord=-2147483648\n"
-                                               "topcoord=-2147483648\nrightcoord=2147483647\n"
-                                               "bottomcoord=2147483647\n", 0, 0},
-        {"origin far off the screen", "cellwidth=8\ncellheight=8\nleftcoord=0\ntopcoord=0\n"
-                                      "rightcoord=20\nbottomcoord=9\n", -2147483600, 2147483600},
+        {"cells too large for any picture",
+         "cellwidth=300000000\ncellheight=300000000\n"
+         "leftcoord=0\ntopcoord=0\nrightcoord=20\nbottomcoord=9\n",
+         0, 0},
+        {"window at the ends of the integers",
+         "cellwidth=8\ncellheight=8\nleftcoord=-2147483648\n"
+         "topcoord=-2147483648\nrightcoord=2147483647\n"
+         "bottomcoord=2147483647\n",
+         0, 0},
+        {"origin far off the screen",
+         "cellwidth=8\ncellheight=8\nleftcoord=0\ntopcoord=0\n"
+         "rightcoord=20\nbottomcoord=9\n",
+         -2147483600, 2147483600},
     };
     for (const Case& c : cases) {
         SkinCopy skin;
-        skin.Write("odd.cfg", QString("width=21\nheight=10\n") + c.geometry +
-                                  "ctype[0]=1\ncplayerid[0]=0\ncrresource[0]=sea\n");
+        skin.Write("odd.cfg",
+                   QString("width=21\nheight=10\n") + c.geometry + "ctype[0]=1\ncplayerid[0]=0\ncrresource[0]=sea\n");
         FakeHost host;
         TVirtualScheduler scheduler;
         FakeOwner human, opponent;

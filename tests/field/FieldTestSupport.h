@@ -89,7 +89,8 @@ inline int FrameAt(const QImage& image, int x, int y) {
 
 // A field built on the fixture skin (or a copy of it), with two fake players.
 struct FieldRig {
-    explicit FieldRig(const QString& skin = FixtureSkin(), const QString& allotments = QStringLiteral("players_standard.cfg"))
+    explicit FieldRig(const QString& skin = FixtureSkin(),
+                      const QString& allotments = QStringLiteral("players_standard.cfg"))
         : field(host, scheduler, skin) {
         background = QImage(400, 200, QImage::Format_ARGB32_Premultiplied);
         background.fill(QColor(1, 2, 3));

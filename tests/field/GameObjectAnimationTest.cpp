@@ -46,7 +46,10 @@ struct OnePart {
 }  // namespace
 
 TEST(GameObjectAnimation, WholeSequenceTicksFollowThePassCount) {
-    struct Case { int passes; int ticks; };
+    struct Case {
+        int passes;
+        int ticks;
+    };
     for (const Case c : {Case{1, 5}, Case{0, 4}, Case{-3, 4}, Case{2, 9}}) {
         FieldRig rig;
         OnePart probe(rig);

@@ -27,7 +27,11 @@ void Put(FieldRig& rig, FakeOwner& owner, const QString& name, int row, int colu
 }  // namespace
 
 TEST(Placement, RuleCases) {
-    struct Existing { bool opponent; const char* name; int row, column; };
+    struct Existing {
+        bool opponent;
+        const char* name;
+        int row, column;
+    };
     struct Case {
         const char* what;
         std::vector<Existing> existing;
@@ -58,8 +62,7 @@ TEST(Placement, RuleCases) {
         if (c.turned) object->Rotate();
         rig.field.PreviewObject(object, c.row, c.column);
         EXPECT_EQ(object->GetState(), c.expected) << c.what;
-        for (int p = 0; p < object->PartCount(); ++p)
-            EXPECT_EQ(object->PartState(p), c.expected) << c.what;
+        for (int p = 0; p < object->PartCount(); ++p) EXPECT_EQ(object->PartState(p), c.expected) << c.what;
         EXPECT_FALSE(object->IsPlaced()) << c.what;
     }
 }
@@ -163,9 +166,15 @@ TEST(PointerTracking, PreviewFollowsThePointerOverOwnCellsWhilePlacing) {
 }
 
 TEST(PointerTracking, NoPreviewUnlessPlacingWithASelectedObject) {
-    struct Case { const char* what; TPlayerStage stage; bool select; bool active; };
-    for (const Case c : {Case{"not in stage 1", psAttack, true, true}, Case{"nothing selected", psSetShips, false, true},
-                         Case{"no active human", psSetShips, true, false}}) {
+    struct Case {
+        const char* what;
+        TPlayerStage stage;
+        bool select;
+        bool active;
+    };
+    for (const Case c :
+         {Case{"not in stage 1", psAttack, true, true}, Case{"nothing selected", psSetShips, false, true},
+          Case{"no active human", psSetShips, true, false}}) {
         FieldRig rig;
         rig.human.stage = c.stage;
         if (c.active) rig.field.BeginPlacing(&rig.human);
@@ -179,7 +188,10 @@ TEST(PointerTracking, NoPreviewUnlessPlacingWithASelectedObject) {
 
 TEST(Cursors, StageHooksSetTheCursorPairsAndTheWindowMode) {
     FieldRig rig;
-    struct Step { const char* hook; int own, enemy; };
+    struct Step {
+        const char* hook;
+        int own, enemy;
+    };
     auto check = [&](const Step& s) {
         EXPECT_EQ(rig.field.OwnCellCursor(), s.own) << s.hook;
         EXPECT_EQ(rig.field.EnemyCellCursor(), s.enemy) << s.hook;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <set>
 
 #include "FieldTestSupport.h"
@@ -32,7 +31,12 @@ std::set<QString> AsSet(const QStringList& list) { return {list.begin(), list.en
 
 TEST(ShootAt, ResultsInTurn) {
     Battle rig;
-    struct Shot { const char* what; int row, column; bool ownOnly; TShotResult expected; };
+    struct Shot {
+        const char* what;
+        int row, column;
+        bool ownOnly;
+        TShotResult expected;
+    };
     const Shot shots[] = {
         {"empty cell", 3, 3, false, srMiss},
         {"the same empty cell again", 3, 3, false, srMiss},
@@ -90,7 +94,8 @@ TEST(CellsAroundObject, ShapeWhosePartZeroIsNotInTheCorner) {
     FieldRig rig;
     TShipSpriteConfigurationParameters sprite;
     // Part 0 at box column 1: an L of three cells.
-    TKVShipGameObject corner(rig.scheduler, otShip, ssCannotStay, sprite, "ell", 3, "1,10,11", "", "", &rig.human, nullptr);
+    TKVShipGameObject corner(rig.scheduler, otShip, ssCannotStay, sprite, "ell", 3, "1,10,11", "", "", &rig.human,
+                             nullptr);
     rig.field.PreviewObject(&corner, 3, 3);
     ASSERT_EQ(corner.GetState(), ssMayStay);
     rig.field.PlaceObject(&corner, 3, 3);
@@ -125,7 +130,10 @@ TEST(TargetCells, ListsTheOtherPlayersCellsRowByRow) {
 
 TEST(OwnCells, OwnOrFreeAndRelief) {
     FieldRig rig;
-    struct Case { int row, column; bool forHuman, forOpponent; };
+    struct Case {
+        int row, column;
+        bool forHuman, forOpponent;
+    };
     for (const Case c : {Case{0, 0, true, false}, Case{0, 10, true, true}, Case{5, 15, false, true},
                          Case{10, 0, false, false}, Case{0, -1, false, false}}) {
         EXPECT_EQ(rig.field.IsOwnOrFreeCell(&rig.human, c.row, c.column), c.forHuman) << c.row << "," << c.column;
@@ -155,11 +163,15 @@ TEST(PlayerStatus, NothingIsShownBeforeTheFieldKnowsItsPlayers) {
 }
 
 TEST(PlayerStatus, StageAndTimeTexts) {
-    const std::pair<int, const char*> stages[] = {{0, "Game over"}, {1, "Set ships"}, {2, "Wait for enemy..."},
-                                                  {3, "Attack"}, {4, "Kill own ship"}, {9, "Game over"}, {-1, "Game over"}};
+    const std::pair<int, const char*> stages[] = {{0, "Game over"}, {1, "Set ships"},     {2, "Wait for enemy..."},
+                                                  {3, "Attack"},    {4, "Kill own ship"}, {9, "Game over"},
+                                                  {-1, "Game over"}};
     for (const auto& [stage, text] : stages) EXPECT_EQ(TKVPole::StageText(stage), text) << stage;
-    const std::pair<double, const char*> times[] = {
-        {0, "00:00:00"}, {(5 * 60 + 3) / 86400.0, "00:05:03"}, {(12 * 3600 + 1) / 86400.0, "12:00:01"},
-        {-1 / 86400.0, "00:00:00"}, {1 + 61 / 86400.0, "24:01:01"}, {4.5, "108:00:00"}};
+    const std::pair<double, const char*> times[] = {{0, "00:00:00"},
+                                                    {(5 * 60 + 3) / 86400.0, "00:05:03"},
+                                                    {(12 * 3600 + 1) / 86400.0, "12:00:01"},
+                                                    {-1 / 86400.0, "00:00:00"},
+                                                    {1 + 61 / 86400.0, "24:01:01"},
+                                                    {4.5, "108:00:00"}};
     for (const auto& [time, text] : times) EXPECT_EQ(TKVPole::ElapsedText(time), text) << text;
 }

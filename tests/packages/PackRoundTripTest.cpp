@@ -1,12 +1,11 @@
 // Our own packages: written by karvel-pack's writer, read back through the game's TRarArchive and
 // checked by the vendor's unrar.
-#include <gtest/gtest.h>
-
 #include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <map>
 
 #include "PackError.h"
@@ -17,9 +16,9 @@
 
 using namespace karvel;
 using namespace karvel::pack;
+using karvel::test::FilesUnder;
 using karvel::test::ReadAll;
 using karvel::test::WriteAll;
-using karvel::test::FilesUnder;
 
 namespace {
 
@@ -99,7 +98,8 @@ struct OwnPackage : ::testing::Test {
     }
     void ExpectTreeUnpacked() {
         EXPECT_EQ(FilesUnder(target), TreeNames());
-        for (const auto& [name, bytes] : tree) EXPECT_EQ(ReadAll(target + QLatin1Char('/') + name), bytes) << name.toStdString();
+        for (const auto& [name, bytes] : tree)
+            EXPECT_EQ(ReadAll(target + QLatin1Char('/') + name), bytes) << name.toStdString();
     }
 };
 
@@ -148,10 +148,11 @@ TEST_F(OwnPackage, NonAsciiNamesRoundTrip) {
 
 TEST_F(OwnPackage, SelectionIgnoresCase) {
     Pack();
-    rar.SetFilesToExtract({QStringLiteral("aboutksk.jpg"), QStringLiteral("VERKSK.CFG"), QStringLiteral("Sprites/Ships.bmp")});
+    rar.SetFilesToExtract(
+        {QStringLiteral("aboutksk.jpg"), QStringLiteral("VERKSK.CFG"), QStringLiteral("Sprites/Ships.bmp")});
     ASSERT_TRUE(rar.Extract()) << rar.Message().toStdString();
-    EXPECT_EQ(FilesUnder(target),
-              (QStringList{QStringLiteral("ABOUTKSK.JPG"), QStringLiteral("sprites/ships.bmp"), QStringLiteral("verksk.cfg")}));
+    EXPECT_EQ(FilesUnder(target), (QStringList{QStringLiteral("ABOUTKSK.JPG"), QStringLiteral("sprites/ships.bmp"),
+                                               QStringLiteral("verksk.cfg")}));
     EXPECT_EQ(ReadAll(target + QStringLiteral("/ABOUTKSK.JPG")), tree.at(QStringLiteral("ABOUTKSK.JPG")));
     EXPECT_EQ(requests, 3);
 }
@@ -170,7 +171,8 @@ TEST_F(OwnPackage, FileModesAndTimesSurvive) {
     Pack();
     ASSERT_TRUE(rar.Extract()) << rar.Message().toStdString();
     const QFileInfo out(target + QStringLiteral("/tool.sh"));
-    EXPECT_EQ(out.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ReadOther),
+    EXPECT_EQ(out.permissions() &
+                  (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ReadOther),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(out.lastModified().toSecsSinceEpoch(), 1700000000);
 }
@@ -227,8 +229,9 @@ TEST_F(KarvelPackCommand, PackUsesTheDefaultPasswordOrTheOption) {
     ASSERT_TRUE(rar.Extract()) << rar.Message().toStdString();
     ExpectTreeUnpacked();
 
-    const Process other = RunProgram(karvel::test::KarvelPackBinary(),
-                              {QStringLiteral("pack"), source, archive, QStringLiteral("--password"), QStringLiteral("other")});
+    const Process other =
+        RunProgram(karvel::test::KarvelPackBinary(),
+                   {QStringLiteral("pack"), source, archive, QStringLiteral("--password"), QStringLiteral("other")});
     ASSERT_EQ(other.exitCode, 0) << other.output.toStdString();
     EXPECT_FALSE(rar.Extract());
     EXPECT_EQ(rar.Result(), TRarResult::WrongPassword);

@@ -3,23 +3,20 @@
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
-#include <QStringList>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <ostream>
 
 #include "Crc32.h"
-
-#include <ostream>
 
 // Readable QString values in gtest's failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace karvel::test {
 
-inline QString VendorFixture(const QString& name) {
-    return QStringLiteral(KARVEL_SHARED_DIR "/fixtures/rar/") + name;
-}
+inline QString VendorFixture(const QString& name) { return QStringLiteral(KARVEL_SHARED_DIR "/fixtures/rar/") + name; }
 
 inline QString KarvelPackBinary() { return QStringLiteral(KARVEL_BUILD_DIR "/bin/karvel-pack"); }
 

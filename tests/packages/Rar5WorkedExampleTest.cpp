@@ -1,7 +1,6 @@
 // The worked example of notes/rar5-writing.md, value by value and byte for byte.
-#include <gtest/gtest.h>
-
 #include <QBuffer>
+#include <gtest/gtest.h>
 
 #include "Aes256CbcEncryptor.h"
 #include "Crc32.h"
@@ -91,14 +90,16 @@ TEST(Rar5WorkedExample, KeysCheckValueAndTweakedCrc) {
     const Rar5KeyDerivation keys(QStringLiteral("secret"), kSalt, 15);
     EXPECT_EQ(keys.AesKey().toHex(), QByteArray("c09d9b5d456695eb9c14662f3cc78dcdcaafcc763759417091badbff57d79e78"));
     EXPECT_EQ(keys.HashKey().toHex(), QByteArray("be465b0a084d1e2613fa9726d73430c2428042eb3a078974a734db867a9aa83b"));
-    EXPECT_EQ(keys.CheckSource().toHex(), QByteArray("e678d772e21c4c957d1becbeec3951a145aeeef9a7b0cc17a556cddd3f4a67f4"));
+    EXPECT_EQ(keys.CheckSource().toHex(),
+              QByteArray("e678d772e21c4c957d1becbeec3951a145aeeef9a7b0cc17a556cddd3f4a67f4"));
     EXPECT_EQ(keys.CheckValue().toHex(), QByteArray("7b9b18e896dfb6d7a1d5b0af"));
     EXPECT_EQ(keys.TweakedCrc(0x79C6EA4Cu), 0xFB44ECACu);
 }
 
 TEST(Rar5WorkedExample, CiphertextOfThePaddedData) {
     const Rar5KeyDerivation keys(QStringLiteral("secret"), kSalt, 15);
-    EXPECT_EQ(Aes256CbcEncryptor::Encrypt(keys.AesKey(), kIv, kHello).toHex(), QByteArray("cc54ce5a20e385007122f648e542addc"));
+    EXPECT_EQ(Aes256CbcEncryptor::Encrypt(keys.AesKey(), kIv, kHello).toHex(),
+              QByteArray("cc54ce5a20e385007122f648e542addc"));
     EXPECT_TRUE(Aes256CbcEncryptor::Encrypt(keys.AesKey(), kIv, {}).isEmpty());
     EXPECT_EQ(Aes256CbcEncryptor::Encrypt(keys.AesKey(), kIv, QByteArray(32, 'a')).size(), 32);
     EXPECT_EQ(Aes256CbcEncryptor::Encrypt(keys.AesKey(), kIv, QByteArray(17, 'a')).size(), 32);

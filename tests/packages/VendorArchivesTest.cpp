@@ -1,8 +1,7 @@
 // The archives that the RAR vendor's own tool made (shared fixtures/rar/), read through TRarArchive
 // as their README says.
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <map>
 
 #include "PackagesTestSupport.h"
@@ -17,9 +16,9 @@ using karvel::test::VendorFixture;
 namespace {
 
 const std::map<QString, std::uint32_t> kTreeCrcs{
-    {QStringLiteral("ABOUTKSK.JPG"), 0x331a4394u},   {QStringLiteral("background.bmp"), 0xaea6168cu},
-    {QStringLiteral("colors.cfg"), 0xa334f5b3u},     {QStringLiteral("layout.cfg"), 0x3947c04fu},
-    {QStringLiteral("skin.cfg"), 0x71ed401bu},       {QStringLiteral("sounds/click.wav"), 0xbddc5b0au},
+    {QStringLiteral("ABOUTKSK.JPG"), 0x331a4394u}, {QStringLiteral("background.bmp"), 0xaea6168cu},
+    {QStringLiteral("colors.cfg"), 0xa334f5b3u},   {QStringLiteral("layout.cfg"), 0x3947c04fu},
+    {QStringLiteral("skin.cfg"), 0x71ed401bu},     {QStringLiteral("sounds/click.wav"), 0xbddc5b0au},
 };
 
 QStringList TreeFiles() {
@@ -140,7 +139,8 @@ TEST_F(VendorArchive, WrongPasswordIsRefusedPerFormat) {
         EXPECT_EQ(rar.Result(), c.result) << rar.Message().toStdString();
         EXPECT_TRUE(rar.Message().contains(QString::fromLatin1(c.fixture)));
         for (const QString& name : FilesUnder(out.path()))
-            EXPECT_NE(FileCrc(out.filePath(name)), kTreeCrcs.count(name) ? kTreeCrcs.at(name) : 0u) << name.toStdString();
+            EXPECT_NE(FileCrc(out.filePath(name)), kTreeCrcs.count(name) ? kTreeCrcs.at(name) : 0u)
+                << name.toStdString();
     }
 }
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -8,8 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "SkinChecker.h"
 #include "definitions/SkinKeyTable.h"
@@ -23,10 +21,8 @@ namespace {
 // Image format plugins (the JPEG preview) want an application object.
 class ApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance())
-            app_ = std::make_unique<QCoreApplication>(argc_, argv_);
+    void SetUp() override {
+        if (!QCoreApplication::instance()) app_ = std::make_unique<QCoreApplication>(argc_, argv_);
     }
     // Gone before static destruction, which would otherwise tear Qt down under it.
     void TearDown() override { app_.reset(); }
@@ -44,24 +40,20 @@ struct CheckResult {
     QString output;
 };
 
-CheckResult Check(const QString& dir)
-{
+CheckResult Check(const QString& dir) {
     QString text;
     QTextStream out(&text);
     const int code = RunSkinCheck(dir, out);
     return {code, text};
 }
 
-bool HasLine(const QString& output, const QString& start, const QString& part)
-{
+bool HasLine(const QString& output, const QString& start, const QString& part) {
     for (const QString& line : output.split(QLatin1Char('\n')))
-        if (line.startsWith(start) && line.contains(part))
-            return true;
+        if (line.startsWith(start) && line.contains(part)) return true;
     return false;
 }
 
-void SavePicture(const QString& path, int width, int height)
-{
+void SavePicture(const QString& path, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkBlue);
     ASSERT_TRUE(image.save(path, "BMP"));
@@ -71,8 +63,7 @@ void SavePicture(const QString& path, int width, int height)
 // giving every layout key a valid value, its pictures, window shapes, cursors, version and preview.
 class CleanSkin : public ::testing::Test {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         const QDir fixture(QStringLiteral(KARVEL_TEST_FIXTURES "/skin"));
         for (const QString& name : fixture.entryList(QDir::Files))
@@ -86,78 +77,67 @@ public:
         preview.fill(Qt::cyan);
         ASSERT_TRUE(preview.save(Path("aboutksk.jpg"), "JPG"));
         Write("verksk.cfg", "// version\nskinversion=10\n");
-        const QByteArray cursor =
-            testfiles::CursorFile({{testfiles::MarkedImage(32, 32, Qt::white), 32, {1, 1}}});
-        for (const char* name : {"block.cur", "attack.cur", "desship.cur", "default.cur"})
-            Write(name, cursor);
+        const QByteArray cursor = testfiles::CursorFile({{testfiles::MarkedImage(32, 32, Qt::white), 32, {1, 1}}});
+        for (const char* name : {"block.cur", "attack.cur", "desship.cur", "default.cur"}) Write(name, cursor);
         testfiles::AniLayout ani;
         ani.frames = {cursor, cursor};
         Write("set.ani", testfiles::AniFile(ani));
 
         QStringList lines;
-        for (const TSkinKey& key : SkinLayoutKeys())
-            lines << key.name + QLatin1Char('=') + ValidValue(key);
+        for (const TSkinKey& key : SkinLayoutKeys()) lines << key.name + QLatin1Char('=') + ValidValue(key);
         Write("skin.cfg", lines.join(QLatin1Char('\n')).toLatin1() + '\n');
     }
 
-    static QString ValidValue(const TSkinKey& key)
-    {
+    static QString ValidValue(const TSkinKey& key) {
         switch (key.kind) {
-        case TSkinValueKind::Integer:
-            if (key.name.endsWith(QLatin1String("numbersprites")))
-                return QStringLiteral("4");
-            return QString::number(key.hasRange ? key.minimum + (key.maximum > key.minimum ? 1 : 0) : 10);
-        case TSkinValueKind::Colour:
-            return QStringLiteral("clBlack");
-        case TSkinValueKind::Text:
-        case TSkinValueKind::Flag:
-        case TSkinValueKind::MainStyle:
-            return QStringLiteral("1");
-        case TSkinValueKind::DialogStyle:
-            return QStringLiteral("0");
-        case TSkinValueKind::Picture:
-        case TSkinValueKind::OptionalPicture:
-        case TSkinValueKind::Background:
-            if (key.cells == 7)
-                return QStringLiteral("icons.bmp");
-            return key.cells == 4 || !key.cellCountKey.isEmpty() ? QStringLiteral("strip4.bmp") : QStringLiteral("pic.bmp");
-        case TSkinValueKind::Region:
-            return QStringLiteral("shape.rgn");
-        case TSkinValueKind::SlotLeft:
-        case TSkinValueKind::SlotTop:
-            return QStringLiteral("5");
+            case TSkinValueKind::Integer:
+                if (key.name.endsWith(QLatin1String("numbersprites"))) return QStringLiteral("4");
+                return QString::number(key.hasRange ? key.minimum + (key.maximum > key.minimum ? 1 : 0) : 10);
+            case TSkinValueKind::Colour:
+                return QStringLiteral("clBlack");
+            case TSkinValueKind::Text:
+            case TSkinValueKind::Flag:
+            case TSkinValueKind::MainStyle:
+                return QStringLiteral("1");
+            case TSkinValueKind::DialogStyle:
+                return QStringLiteral("0");
+            case TSkinValueKind::Picture:
+            case TSkinValueKind::OptionalPicture:
+            case TSkinValueKind::Background:
+                if (key.cells == 7) return QStringLiteral("icons.bmp");
+                return key.cells == 4 || !key.cellCountKey.isEmpty() ? QStringLiteral("strip4.bmp")
+                                                                     : QStringLiteral("pic.bmp");
+            case TSkinValueKind::Region:
+                return QStringLiteral("shape.rgn");
+            case TSkinValueKind::SlotLeft:
+            case TSkinValueKind::SlotTop:
+                return QStringLiteral("5");
         }
         return {};
     }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
-    void Write(const QString& name, const QByteArray& bytes)
-    {
+    void Write(const QString& name, const QByteArray& bytes) {
         QFile file(Path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     }
-    QString Read(const QString& name) const
-    {
+    QString Read(const QString& name) const {
         QFile file(Path(name));
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
     }
     // Replaces the line of `key` in a definition file (removes it when value is null).
-    void SetLine(const QString& file, const QString& key, const QString& value)
-    {
+    void SetLine(const QString& file, const QString& key, const QString& value) {
         QStringList lines = Read(file).split(QLatin1Char('\n'));
         bool found = false;
         for (int i = lines.size() - 1; i >= 0; --i) {
             if (lines[i].startsWith(key + QLatin1Char('='))) {
                 found = true;
-                if (value.isNull())
-                    lines.removeAt(i);
-                else
-                    lines[i] = key + QLatin1Char('=') + value;
+                if (value.isNull()) lines.removeAt(i);
+                else lines[i] = key + QLatin1Char('=') + value;
             }
         }
-        if (!found && !value.isNull())
-            lines << key + QLatin1Char('=') + value;
+        if (!found && !value.isNull()) lines << key + QLatin1Char('=') + value;
         Write(file, lines.join(QLatin1Char('\n')).toLatin1());
     }
     QString Dir() const { return dir_.path(); }
@@ -179,16 +159,31 @@ TEST_F(CleanSkin, PassesWithOnlyNotes) {
 // Keys named by the skin layout, picked by hand across every window: removing any of them
 // must fail the check naming it.
 TEST_F(CleanSkin, EveryRequiredKeyIsKnownAndMissingOnesAreNamed) {
-    const char* keys[] = {"btn_newgame_top", "bgr_setmain_filenamebmp", "captionbar_maskbitmapfilename",
-                          "pole_position_top", "bgr_mainform_filenamemask", "btn_scrollright_numbersprites",
-                          "ind_facerightplayer_spritesfilenamebmp", "prg_rightplayer_orientation",
-                          "txt_status_shadowcolor", "cap_informationform_filenamebmpmask", "img_info_top",
-                          "txt_infoform_shadowsize", "btn_cancelinfoform_spritesfilenamebmp", "txt_infoedit_color",
-                          "msk_changesoundform_filenamemsk", "btn_disablesound_spritesfilenamebmp",
-                          "txt_isproxyportedit_fontitalicenabled", "btn_uncheckhaveip_spritesfilenamebmp",
-                          "part_internet_spritesfilename", "cbx_rightname_height",
-                          "btn_waitinginternetopponentoff_spritesfilenamebmp", "btn_searchopponentoff_left",
-                          "mem_chat_color2", "txt_captionlabel_shadowpos", "btn_cancelnet_spritesfilenamebmp"};
+    const char* keys[] = {"btn_newgame_top",
+                          "bgr_setmain_filenamebmp",
+                          "captionbar_maskbitmapfilename",
+                          "pole_position_top",
+                          "bgr_mainform_filenamemask",
+                          "btn_scrollright_numbersprites",
+                          "ind_facerightplayer_spritesfilenamebmp",
+                          "prg_rightplayer_orientation",
+                          "txt_status_shadowcolor",
+                          "cap_informationform_filenamebmpmask",
+                          "img_info_top",
+                          "txt_infoform_shadowsize",
+                          "btn_cancelinfoform_spritesfilenamebmp",
+                          "txt_infoedit_color",
+                          "msk_changesoundform_filenamemsk",
+                          "btn_disablesound_spritesfilenamebmp",
+                          "txt_isproxyportedit_fontitalicenabled",
+                          "btn_uncheckhaveip_spritesfilenamebmp",
+                          "part_internet_spritesfilename",
+                          "cbx_rightname_height",
+                          "btn_waitinginternetopponentoff_spritesfilenamebmp",
+                          "btn_searchopponentoff_left",
+                          "mem_chat_color2",
+                          "txt_captionlabel_shadowpos",
+                          "btn_cancelnet_spritesfilenamebmp"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
         const QString saved = Read("skin.cfg");
@@ -227,11 +222,11 @@ TEST_F(CleanSkin, EachClassOfProblemIsFoundAndNamed) {
          "skin.cfg: btn_close_numbersprites: ", "below the least value 4"},
         {"missing picture", [](CleanSkin& s) { s.SetLine("skin.cfg", "btn_game_spritesfilenamebmp", "nothere.bmp"); },
          "skin.cfg: btn_game_spritesfilenamebmp: ", "'nothere.bmp' does not exist"},
-        {"case differs but the folder is missing", [](CleanSkin& s) {
-             s.SetLine("skin.cfg", "bgr_setmain_filenamebmp", "GONE\\PIC.bmp");
-         },
+        {"case differs but the folder is missing",
+         [](CleanSkin& s) { s.SetLine("skin.cfg", "bgr_setmain_filenamebmp", "GONE\\PIC.bmp"); },
          "skin.cfg: bgr_setmain_filenamebmp: ", "'GONE\\PIC.bmp' does not exist"},
-        {"outside with backslashes", [](CleanSkin& s) { s.SetLine("objkv.cfg", "resourcecfgfilename[0]", "..\\ship.cfg"); },
+        {"outside with backslashes",
+         [](CleanSkin& s) { s.SetLine("objkv.cfg", "resourcecfgfilename[0]", "..\\ship.cfg"); },
          "objkv.cfg: resourcecfgfilename[0]: ", "outside the skin folder"},
         {"outside the folder", [](CleanSkin& s) { s.SetLine("skin.cfg", "bgr_mainform_filenamebmp", "../pic.bmp"); },
          "skin.cfg: bgr_mainform_filenamebmp: ", "outside the skin folder"},
@@ -249,12 +244,9 @@ TEST_F(CleanSkin, EachClassOfProblemIsFoundAndNamed) {
          "skin.cfg: bgr_mainform_filenamemask: ", "holds no region"},
         {"region damaged", [](CleanSkin& s) { s.Write("shape.rgn", QByteArray("\x40\0\0\0garbage", 11)); },
          "skin.cfg: msk_netform_filenamemsk: ", "past the end"},
-        {"cursor refused", [](CleanSkin& s) { s.Write("block.cur", "not a cursor"); },
-         "block.cur: ", "refused"},
-        {"cursor missing", [](CleanSkin& s) { QFile::remove(s.Path("default.cur")); },
-         "default.ani/.cur: ", "slot 15"},
-        {"animated wins", [](CleanSkin& s) { s.Write("attack.ani", "RIFF\x04\0\0\0ACON"); },
-         "attack.ani: ", "refused"},
+        {"cursor refused", [](CleanSkin& s) { s.Write("block.cur", "not a cursor"); }, "block.cur: ", "refused"},
+        {"cursor missing", [](CleanSkin& s) { QFile::remove(s.Path("default.cur")); }, "default.ani/.cur: ", "slot 15"},
+        {"animated wins", [](CleanSkin& s) { s.Write("attack.ani", "RIFF\x04\0\0\0ACON"); }, "attack.ani: ", "refused"},
         {"version value", [](CleanSkin& s) { s.Write("verksk.cfg", "skinversion=20\n"); },
          "verksk.cfg: skinversion: ", "version 20 is refused"},
         {"version blanks", [](CleanSkin& s) { s.Write("verksk.cfg", "skinversion = 10\n"); },
@@ -269,7 +261,8 @@ TEST_F(CleanSkin, EachClassOfProblemIsFoundAndNamed) {
          "field.cfg: width: ", "outside 1..100"},
         {"window outside", [](CleanSkin& s) { s.SetLine("field.cfg", "rightcoord", "21"); },
          "field.cfg: leftcoord/rightcoord: ", "0..21"},
-        {"no placeable cells", [](CleanSkin& s) {
+        {"no placeable cells",
+         [](CleanSkin& s) {
              QString text = s.Read("field.cfg");
              text.replace(QRegularExpression("cplayerid\\[(\\d+)\\]=1"), "cplayerid[\\1]=0");
              s.Write("field.cfg", text.toLatin1());
@@ -279,7 +272,8 @@ TEST_F(CleanSkin, EachClassOfProblemIsFoundAndNamed) {
         {"field number", [](CleanSkin& s) { s.SetLine("field.cfg", "cellwidth", "eight"); }, "field.cfg: ", "'eight'"},
         {"game type file", [](CleanSkin& s) { s.Write("gtypes.cfg", "Standard=standard.cfg\nClassic=gone.cfg\n"); },
          "gtypes.cfg: Classic: ", "'gone.cfg' does not exist"},
-        {"no game type", [](CleanSkin& s) { s.Write("gtypes.cfg", "// none\n"); }, "gtypes.cfg: ", "lists no game type"},
+        {"no game type", [](CleanSkin& s) { s.Write("gtypes.cfg", "// none\n"); },
+         "gtypes.cfg: ", "lists no game type"},
         {"game type key", [](CleanSkin& s) { s.SetLine("standard.cfg", "objects", QString()); },
          "standard.cfg: objects: ", "no object kinds file"},
         {"object sheet", [](CleanSkin& s) { SavePicture(s.Path("ship2.bmp"), 20, 8); },
@@ -290,7 +284,8 @@ TEST_F(CleanSkin, EachClassOfProblemIsFoundAndNamed) {
          "objkv.cfg: configurationcells[1]: ", "3 entries but numbercells is 4"},
         {"kind bitmap", [](CleanSkin& s) { s.SetLine("objkv.cfg", "resource[0]", "ship9"); },
          "objkv.cfg: resource[0]: ", "'ship9' is not listed in objres.cfg"},
-        {"kind gap", [](CleanSkin& s) {
+        {"kind gap",
+         [](CleanSkin& s) {
              QString text = s.Read("objkv.cfg");
              text.replace(QRegularExpression("\\[3\\]"), "[7]");
              s.Write("objkv.cfg", text.toLatin1());
@@ -300,7 +295,8 @@ TEST_F(CleanSkin, EachClassOfProblemIsFoundAndNamed) {
          "objkv.cfg: pictureforsetabtn[1]: ", "'btn_ship3r.bmp' does not exist"},
         {"sprite frames", [](CleanSkin& s) { s.SetLine("splash.cfg", "siabangstop", "9"); },
          "objkv.cfg: resourcecfgfilename[5]: ", "reaches frame 9"},
-        {"sprite frames near the integer limit", [](CleanSkin& s) {
+        {"sprite frames near the integer limit",
+         [](CleanSkin& s) {
              s.SetLine("splash.cfg", "siabangstart", "2147483600");
              s.SetLine("splash.cfg", "siabangstop", "2147483647");
          },
@@ -319,17 +315,15 @@ TEST_F(CleanSkin, EachClassOfProblemIsFoundAndNamed) {
         QTemporaryDir backup;
         ASSERT_TRUE(backup.isValid());
         const QStringList files = QDir(Dir()).entryList(QDir::Files);
-        for (const QString& f : files)
-            ASSERT_TRUE(QFile::copy(Path(f), backup.filePath(f)));
+        for (const QString& f : files) ASSERT_TRUE(QFile::copy(Path(f), backup.filePath(f)));
         c.damage(*this);
         const CheckResult result = Check(Dir());
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(HasLine(result.output, QLatin1String(c.start), QLatin1String(c.mentions))) << result.output.toStdString();
+        EXPECT_TRUE(HasLine(result.output, QLatin1String(c.start), QLatin1String(c.mentions)))
+            << result.output.toStdString();
         // Put the clean skin back for the next case.
-        for (const QString& f : QDir(Dir()).entryList(QDir::Files))
-            QFile::remove(Path(f));
-        for (const QString& f : files)
-            ASSERT_TRUE(QFile::copy(backup.filePath(f), Path(f)));
+        for (const QString& f : QDir(Dir()).entryList(QDir::Files)) QFile::remove(Path(f));
+        for (const QString& f : files) ASSERT_TRUE(QFile::copy(backup.filePath(f), Path(f)));
     }
 }
 
@@ -338,8 +332,8 @@ TEST_F(CleanSkin, NotesDoNotFailTheCheck) {
     SetLine("skin.cfg", "txt_status_fontboldenabled", "bold");  // ...a main label style word is fine
     SetLine("skin.cfg", "btn_set_left4", "");                   // an empty slot is skipped
     SetLine("skin.cfg", "btn_set_top4", QString());
-    SetLine("skin.cfg", "txt_infoedit_color", "clBtnFace");     // desktop colours, by name...
-    SetLine("skin.cfg", "mem_chat_color2", "$80000005");        // ...or by number
+    SetLine("skin.cfg", "txt_infoedit_color", "clBtnFace");  // desktop colours, by name...
+    SetLine("skin.cfg", "mem_chat_color2", "$80000005");     // ...or by number
     const CheckResult result = Check(Dir());
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_TRUE(HasLine(result.output, "note: skin.cfg: btn_newgame_lfet: ", "not a skin key"));
@@ -377,8 +371,7 @@ TEST(SkinChecker, AFolderThatIsNotThereFails) {
 // The standard skin, when this build made it: clean, and without btn_newgame_top it fails.
 TEST(SkinChecker, StandardSkinIsCleanAndAMissingKeyFailsIt) {
     const QString skin = QStringLiteral(KARVEL_BUILD_DIR "/assets/standard-skin");
-    if (!QFileInfo(skin + "/skin.cfg").isFile())
-        GTEST_SKIP() << "standard skin not built in this build folder";
+    if (!QFileInfo(skin + "/skin.cfg").isFile()) GTEST_SKIP() << "standard skin not built in this build folder";
     const CheckResult clean = Check(skin);
     EXPECT_EQ(clean.exitCode, 0) << clean.output.toStdString();
 

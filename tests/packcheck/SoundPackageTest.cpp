@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 
 #include "platform/LittleEndianReader.h"
 

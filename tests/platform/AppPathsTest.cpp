@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "platform/TAppPaths.h"
 
@@ -27,8 +26,7 @@ TEST(TAppPaths, PerUserFoldersAreMadePrivateUnderTheXdgRoots) {
         const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-        EXPECT_EQ(info.permissions() & (owner | others), owner)
-            << f.path.toStdString();
+        EXPECT_EQ(info.permissions() & (owner | others), owner) << f.path.toStdString();
     }
     EXPECT_EQ(TAppPaths::MessagesFile(), home.path() + "/data/npx/Karvel/messages.txt");
     EXPECT_EQ(TAppPaths::SettingsFile(), home.path() + "/config/npx/Karvel.ini");

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "platform/CursorTestFiles.h"
 #include "platform/TCursorFile.h"
@@ -14,21 +13,18 @@ using namespace karvel::testfiles;
 
 namespace {
 
-QImage Palette4x2()
-{
+QImage Palette4x2() {
     QImage img(9, 3, QImage::Format_ARGB32);  // odd width exercises row padding
     const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgba(0, 0, 0, 0)};
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            img.setPixel(x, y, colours[(x + y) % 3]);
+        for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, colours[(x + y) % 3]);
     return img;
 }
 
-QByteArray TwoFrameAni()
-{
+QByteArray TwoFrameAni() {
     AniLayout layout;
     layout.frames = {CursorFile({{MarkedImage(32, 32, Qt::red), 32, {3, 4}}}),
-                   CursorFile({{MarkedImage(32, 32, Qt::green), 32, {5, 6}}})};
+                     CursorFile({{MarkedImage(32, 32, Qt::green), 32, {5, 6}}})};
     layout.stepCount = 3;
     layout.rates = {6, 12, 30};
     layout.sequence = {0, 1, 0};
@@ -97,8 +93,9 @@ TEST(TCursorFile, AnimatedCursorFollowsItsSequenceAndRates) {
 
 TEST(TCursorFile, WithoutRateOrSequenceEveryFrameIsAStepAtTheDefaultRate) {
     AniLayout layout;
-    layout.frames = {CursorFile({{MarkedImage(8, 8, Qt::red), 4, {}}}), CursorFile({{MarkedImage(8, 8, Qt::blue), 8, {}}}),
-                   CursorFile({{MarkedImage(8, 8, Qt::green), 24, {}}})};
+    layout.frames = {CursorFile({{MarkedImage(8, 8, Qt::red), 4, {}}}),
+                     CursorFile({{MarkedImage(8, 8, Qt::blue), 8, {}}}),
+                     CursorFile({{MarkedImage(8, 8, Qt::green), 24, {}}})};
     layout.defaultRate = 3;
     layout.withInfo = false;
     TCursorFile cursor;
@@ -163,9 +160,20 @@ TEST(TCursorFile, RefusesDamagedFilesWithAMessage) {
         {"no anih", noHeader, "no 'anih'"},
         {"fewer frames", aniWith([](AniLayout& s) { s.frameCount = 3; }), "announces 3 frames"},
         {"raw frames", aniWith([](AniLayout& s) { s.flags = 0; }), "raw bitmaps"},
-        {"short rate", aniWith([](AniLayout& s) { s.stepCount = 2; s.rates = {5}; }), "'rate'"},
-        {"short seq", aniWith([](AniLayout& s) { s.stepCount = 3; s.sequence = {0, 1}; }), "'seq '"},
-        {"seq beyond frames", aniWith([](AniLayout& s) { s.sequence = {0, 2}; }), "shows frame 2"},
+        {"short rate", aniWith([](AniLayout& s) {
+             s.stepCount = 2;
+             s.rates = {5};
+         }),
+         "'rate'"},
+        {"short seq", aniWith([](AniLayout& s) {
+             s.stepCount = 3;
+             s.sequence = {0, 1};
+         }),
+         "'seq '"},
+        {"seq beyond frames", aniWith([](AniLayout& s) {
+             s.sequence = {0, 2};
+         }),
+         "shows frame 2"},
         {"steps without seq", aniWith([](AniLayout& s) { s.stepCount = 5; }), "no sequence"},
         {"no steps", aniWith([](AniLayout& s) { s.stepCount = 0x7fffffff; }), "steps"},
         {"broken frame", brokenFrame, "frame 1"},
@@ -224,8 +232,7 @@ TEST(TCursorFile, MakesQtCursorsWithTheHotSpot) {
     char arg0[] = "test";
     char* argv[] = {arg0};
     std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QGuiApplication>(argc, argv);
+    if (!QCoreApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
     TCursorFile cursor;
     ASSERT_TRUE(cursor.LoadFromData(TwoFrameAni()));
     const QCursor c = cursor.MakeCursor(1);

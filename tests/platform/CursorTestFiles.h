@@ -7,19 +7,16 @@
 #include <QImage>
 #include <QPoint>
 #include <QVector>
-
 #include <cstdint>
 
 namespace karvel::testfiles {
 
-inline void Put16(QByteArray& out, std::uint32_t v)
-{
+inline void Put16(QByteArray& out, std::uint32_t v) {
     out.append(static_cast<char>(v & 0xFF));
     out.append(static_cast<char>((v >> 8) & 0xFF));
 }
 
-inline void Put32(QByteArray& out, std::uint32_t v)
-{
+inline void Put32(QByteArray& out, std::uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
@@ -27,8 +24,7 @@ inline void Put32(QByteArray& out, std::uint32_t v)
 // The device-independent bitmap of a cursor entry: colour rows then the AND mask, bottom-up.
 // Fully transparent pixels get a set mask bit; bitCount 1, 4 or 8 builds a palette of the image's
 // opaque colours (the caller keeps them within 2^bitCount).
-inline QByteArray CursorBitmap(const QImage& source, int bitCount)
-{
+inline QByteArray CursorBitmap(const QImage& source, int bitCount) {
     const QImage img = source.convertToFormat(QImage::Format_ARGB32);
     const int w = img.width(), h = img.height();
     QVector<QRgb> palette;
@@ -37,8 +33,7 @@ inline QByteArray CursorBitmap(const QImage& source, int bitCount)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const QRgb c = img.pixel(x, y) | 0xFF000000u;
-                if (qAlpha(img.pixel(x, y)) && !palette.contains(c))
-                    palette.append(c);
+                if (qAlpha(img.pixel(x, y)) && !palette.contains(c)) palette.append(c);
             }
     }
     QByteArray out;
@@ -71,8 +66,7 @@ inline QByteArray CursorBitmap(const QImage& source, int bitCount)
                 row[p] = static_cast<char>(clear ? 0 : qBlue(c));
                 row[p + 1] = static_cast<char>(clear ? 0 : qGreen(c));
                 row[p + 2] = static_cast<char>(clear ? 0 : qRed(c));
-                if (bitCount == 32)
-                    row[p + 3] = static_cast<char>(qAlpha(c));
+                if (bitCount == 32) row[p + 3] = static_cast<char>(qAlpha(c));
             } else {
                 const int index = qAlpha(c) ? static_cast<int>(palette.indexOf(c | 0xFF000000u)) : 0;
                 const int bit = x * bitCount;
@@ -84,8 +78,7 @@ inline QByteArray CursorBitmap(const QImage& source, int bitCount)
     for (int y = h - 1; y >= 0; --y) {
         QByteArray row(andStride, '\0');
         for (int x = 0; x < w; ++x)
-            if (qAlpha(img.pixel(x, y)) == 0)
-                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            if (qAlpha(img.pixel(x, y)) == 0) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
         out += row;
     }
     return out;
@@ -98,15 +91,13 @@ struct CursorEntry {
 };
 
 // type 2 is a cursor (hot spot in the directory), type 1 an icon.
-inline QByteArray CursorFile(const QVector<CursorEntry>& entries, int type = 2)
-{
+inline QByteArray CursorFile(const QVector<CursorEntry>& entries, int type = 2) {
     QByteArray out;
     Put16(out, 0);
     Put16(out, static_cast<std::uint32_t>(type));
     Put16(out, static_cast<std::uint32_t>(entries.size()));
     QVector<QByteArray> images;
-    for (const CursorEntry& e : entries)
-        images.append(CursorBitmap(e.image, e.bitCount));
+    for (const CursorEntry& e : entries) images.append(CursorBitmap(e.image, e.bitCount));
     std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
     for (int i = 0; i < entries.size(); ++i) {
         const CursorEntry& e = entries[i];
@@ -120,41 +111,34 @@ inline QByteArray CursorFile(const QVector<CursorEntry>& entries, int type = 2)
         Put32(out, offset);
         offset += static_cast<std::uint32_t>(images[i].size());
     }
-    for (const QByteArray& image : images)
-        out += image;
+    for (const QByteArray& image : images) out += image;
     return out;
 }
 
 // A picture of one colour with a transparent first column, for telling frames apart.
-inline QImage MarkedImage(int w, int h, QColor colour)
-{
+inline QImage MarkedImage(int w, int h, QColor colour) {
     QImage img(w, h, QImage::Format_ARGB32);
     img.fill(colour);
-    for (int y = 0; y < h; ++y)
-        img.setPixel(0, y, qRgba(0, 0, 0, 0));
+    for (int y = 0; y < h; ++y) img.setPixel(0, y, qRgba(0, 0, 0, 0));
     return img;
 }
 
-inline QByteArray Chunk(const char* tag, const QByteArray& body)
-{
+inline QByteArray Chunk(const char* tag, const QByteArray& body) {
     QByteArray out(tag, 4);
     Put32(out, static_cast<std::uint32_t>(body.size()));
     out += body;
-    if (body.size() % 2)
-        out.append('\0');
+    if (body.size() % 2) out.append('\0');
     return out;
 }
 
-inline QByteArray U32List(const QVector<std::uint32_t>& values)
-{
+inline QByteArray U32List(const QVector<std::uint32_t>& values) {
     QByteArray out;
-    for (std::uint32_t v : values)
-        Put32(out, v);
+    for (std::uint32_t v : values) Put32(out, v);
     return out;
 }
 
 struct AniLayout {
-    QVector<QByteArray> frames;  // cursor files
+    QVector<QByteArray> frames;    // cursor files
     std::uint32_t frameCount = 0;  // 0: the number of frames
     std::uint32_t stepCount = 0;   // 0: the number of frames
     std::uint32_t defaultRate = 10;
@@ -164,28 +148,22 @@ struct AniLayout {
     bool withInfo = true;             // an INFO list before the header, as editors write
 };
 
-inline QByteArray AniFile(const AniLayout& layout)
-{
+inline QByteArray AniFile(const AniLayout& layout) {
     QByteArray header;
     Put32(header, 36);
     Put32(header, layout.frameCount ? layout.frameCount : static_cast<std::uint32_t>(layout.frames.size()));
     Put32(header, layout.stepCount ? layout.stepCount : static_cast<std::uint32_t>(layout.frames.size()));
-    for (int i = 0; i < 4; ++i)
-        Put32(header, 0);
+    for (int i = 0; i < 4; ++i) Put32(header, 0);
     Put32(header, layout.defaultRate);
     Put32(header, layout.flags);
 
     QByteArray body("ACON");
-    if (layout.withInfo)
-        body += Chunk("LIST", QByteArray("INFO") + Chunk("INAM", QByteArray("odd", 3)));
+    if (layout.withInfo) body += Chunk("LIST", QByteArray("INFO") + Chunk("INAM", QByteArray("odd", 3)));
     body += Chunk("anih", header);
-    if (!layout.rates.isEmpty())
-        body += Chunk("rate", U32List(layout.rates));
-    if (!layout.sequence.isEmpty())
-        body += Chunk("seq ", U32List(layout.sequence));
+    if (!layout.rates.isEmpty()) body += Chunk("rate", U32List(layout.rates));
+    if (!layout.sequence.isEmpty()) body += Chunk("seq ", U32List(layout.sequence));
     QByteArray frames("fram");
-    for (const QByteArray& f : layout.frames)
-        frames += Chunk("icon", f);
+    for (const QByteArray& f : layout.frames) frames += Chunk("icon", f);
     body += Chunk("LIST", frames);
     return Chunk("RIFF", body);
 }

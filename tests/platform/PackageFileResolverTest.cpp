@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "platform/PackageFileResolver.h"
 
@@ -17,8 +16,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
         ASSERT_TRUE(QDir(root_.path()).mkpath("pkg/Sub/Deeper"));
-        for (const char* name : {"pkg/Sea.bmp", "pkg/Sub/Ship.cfg", "pkg/Sub/Deeper/x.cfg", "pkg/both.cfg",
-                                 "pkg/BOTH.cfg", "outside.cfg"})
+        for (const char* name :
+             {"pkg/Sea.bmp", "pkg/Sub/Ship.cfg", "pkg/Sub/Deeper/x.cfg", "pkg/both.cfg", "pkg/BOTH.cfg", "outside.cfg"})
             Touch(name);
     }
     void Touch(const QString& name) {
@@ -49,7 +48,7 @@ TEST_F(PackageFolder, NamesResolveRelativeToThePackageInAnyCaseWithEitherSeparat
         {"SUB/deeper\\X.cfg", "Sub/Deeper/x.cfg", true},
         {".\\Sea.bmp", "Sea.bmp", false},
         {"Sub\\\\Ship.cfg", "Sub/Ship.cfg", false},
-        {"sub", "Sub", true},  // a folder is found too; the readers refuse it as a file
+        {"sub", "Sub", true},             // a folder is found too; the readers refuse it as a file
         {"BOTH.cfg", "BOTH.cfg", false},  // an exact match wins over one in other case
         {"both.cfg", "both.cfg", false},
         {"Both.cfg", "BOTH.cfg", true},  // neither exact: the lowest name, every time

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <gtest/gtest.h>
 
 #include "platform/TQtScheduler.h"
 #include "platform/TThreadedTimer.h"
@@ -40,7 +39,8 @@ TEST(TQtScheduler, TicksOnTheEventLoopAndATickMayStopAndDestroyItsTimer) {
 
     QElapsedTimer wall;
     wall.start();
-    while ((periodic < 3 || once < 1) && wall.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    while ((periodic < 3 || once < 1) && wall.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(periodic, 3);
     EXPECT_EQ(once, 1);

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "platform/TRegionFile.h"
 
@@ -9,8 +8,7 @@ using namespace karvel;
 
 namespace {
 
-void SetI32(QByteArray& data, int offset, std::int32_t value)
-{
+void SetI32(QByteArray& data, int offset, std::int32_t value) {
     for (int i = 0; i < 4; ++i)
         data[offset + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
 }
@@ -23,8 +21,7 @@ TEST(TRegionFile, ReadsTheUnionOfTheRectanglesAndItsExtent) {
     TRegionFile file;
     ASSERT_TRUE(file.LoadFromData(TRegionFile::Encode(kShape))) << file.Error().toStdString();
     QRegion expected;
-    for (const QRect& r : kShape)
-        expected += r;
+    for (const QRect& r : kShape) expected += r;
     EXPECT_EQ(file.Region(), expected);
     EXPECT_EQ(file.BoundingRect(), QRect(20, 0, 300, 205));
     // Rectangles that start at x = 20 still make the client area as wide as the right edge.
@@ -45,8 +42,7 @@ TEST(TRegionFile, AcceptsAnUnknownRectanglePartSizeAndSkipsEmptyRectangles) {
 
 TEST(TRegionFile, ManyRectanglesBuildTheSameShape) {
     QVector<QRect> rows;
-    for (int y = 0; y < 400; ++y)
-        rows.append(QRect(200 - y / 2, y, y + 1, 1));  // a triangle, one row per rectangle
+    for (int y = 0; y < 400; ++y) rows.append(QRect(200 - y / 2, y, y + 1, 1));  // a triangle, one row per rectangle
     TRegionFile file;
     ASSERT_TRUE(file.LoadFromData(TRegionFile::Encode(rows)));
     EXPECT_EQ(file.BoundingRect(), QRect(1, 0, 400, 400));

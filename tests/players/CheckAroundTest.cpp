@@ -31,8 +31,7 @@ protected:
         while (bed.scheduler.NextDue() >= 0 && bed.scheduler.NextDue() <= end) {
             bed.scheduler.Step();
             const TPoleCell* now = splash->PartCell(0);
-            if (now != last && now)
-                marks.push_back({bed.scheduler.Now(), TPole::CellText(now->Row(), now->Column())});
+            if (now != last && now) marks.push_back({bed.scheduler.Now(), TPole::CellText(now->Row(), now->Column())});
             last = now;
         }
         bed.scheduler.AdvanceTo(end);

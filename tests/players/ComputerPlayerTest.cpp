@@ -73,7 +73,8 @@ TEST_F(ComputerPlayer, FollowHitStrikesDiagonalsAndQueuesSides) {
         bed.computer.PushShot(QString::fromLatin1(c.hit));
         bed.computer.FollowHit();
         EXPECT_EQ(bed.computer.Priority(), c.priority);
-        for (const QString& cell : c.removed) EXPECT_FALSE(bed.computer.Candidates().contains(cell)) << cell.toStdString();
+        for (const QString& cell : c.removed)
+            EXPECT_FALSE(bed.computer.Candidates().contains(cell)) << cell.toStdString();
         EXPECT_EQ(bed.computer.Candidates().size(), all.size() - c.removed.size());
     }
 }

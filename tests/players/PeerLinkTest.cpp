@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "PlayerTestBed.h"
 #include "field/TKVShipGameObject.h"
@@ -18,7 +17,8 @@ struct SentCell {
 
 class RecordingLink : public TPeerLink {
 public:
-    void SendCellMessage(int row, int column, std::uint8_t kind, const QString& name, std::uint8_t orientation) override {
+    void SendCellMessage(int row, int column, std::uint8_t kind, const QString& name,
+                         std::uint8_t orientation) override {
         sent.push_back({row, column, kind, name, orientation});
     }
     std::vector<SentCell> sent;

@@ -50,10 +50,7 @@ static QString MakeFolder(QTemporaryDir& dir, const std::vector<SkinKind>& kinds
 }
 
 PlayerTestBed::PlayerTestBed(const std::vector<SkinKind>& kinds)
-    : folder(MakeFolder(dir, kinds)),
-      field(host, scheduler, folder),
-      human(scheduler),
-      computer(scheduler, random) {}
+    : folder(MakeFolder(dir, kinds)), field(host, scheduler, folder), human(scheduler), computer(scheduler, random) {}
 
 PlayerTestBed::~PlayerTestBed() {
     human.Reset();

@@ -23,8 +23,8 @@ TEST(PlayerTexts, PercentRoundsHalvesToTheEvenNeighbour) {
     PlayerTestBed bed(SmallFleet());
     struct Case {
         int remaining, total, percent;
-    } cases[] = {{7, 20, 35}, {1, 8, 12}, {3, 8, 38}, {5, 8, 62}, {1, 3, 33}, {2, 3, 67},
-                 {20, 20, 100}, {0, 20, 0}, {0, 0, 0}, {1, 200, 0}, {3, 200, 2}};
+    } cases[] = {{7, 20, 35},   {1, 8, 12}, {3, 8, 38}, {5, 8, 62},  {1, 3, 33}, {2, 3, 67},
+                 {20, 20, 100}, {0, 20, 0}, {0, 0, 0},  {1, 200, 0}, {3, 200, 2}};
     for (const Case& c : cases) {
         bed.human.SetCounts(c.remaining, c.total);
         EXPECT_EQ(bed.human.Percent(), c.percent) << c.remaining << " of " << c.total;
@@ -50,12 +50,12 @@ TEST(NewGameRules, LevelFollowsTheSettingAndAutoClimbsAfterLosses) {
         int setting;
         int expected;
     } cases[] = {
-        {0, false, 0, 1},  // the first Auto game
-        {3, false, 0, 3},  // Auto after a win stays
-        {3, true, 0, 4},   // Auto after a loss climbs
-        {7, true, 0, 7},   // never above 7
-        {3, true, 5, 5},   // a fixed level is used as it is
-        {6, false, -1, 1}, // Auto restarts at level 1
+        {0, false, 0, 1},   // the first Auto game
+        {3, false, 0, 3},   // Auto after a win stays
+        {3, true, 0, 4},    // Auto after a loss climbs
+        {7, true, 0, 7},    // never above 7
+        {3, true, 5, 5},    // a fixed level is used as it is
+        {6, false, -1, 1},  // Auto restarts at level 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.level << (c.lost ? " lost " : " won ") << c.setting);

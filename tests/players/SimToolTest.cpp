@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QImage>
-#include <QSet>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "TestSkin.h"
 
@@ -68,8 +67,8 @@ TEST_F(SimTool, PlaysWholeGamesWithoutBreakingARule) {
 }
 
 TEST_F(SimTool, TheSameSeedGivesTheSameGamesWithOrWithoutDrawing) {
-    const QStringList base = {"--skin", FixtureSkin(), "--games", "8", "--seed", "21", "--left-level", "1",
-                              "--right-level", "7", "--json"};
+    const QStringList base = {"--skin",       FixtureSkin(), "--games",       "8", "--seed", "21",
+                              "--left-level", "1",           "--right-level", "7", "--json"};
     auto stripped = [](const QByteArray& out) {
         QJsonObject json = QJsonDocument::fromJson(out.trimmed()).object();
         json.remove("games_per_second");
@@ -82,8 +81,8 @@ TEST_F(SimTool, TheSameSeedGivesTheSameGamesWithOrWithoutDrawing) {
     EXPECT_FALSE(stripped(first.out).isEmpty());
     EXPECT_EQ(stripped(first.out), stripped(second.out));
     EXPECT_EQ(stripped(first.out), stripped(headless.out));
-    const SimRun other = RunSim({"--skin", FixtureSkin(), "--games", "8", "--seed", "22", "--left-level", "1",
-                                 "--right-level", "7", "--json"});
+    const SimRun other = RunSim(
+        {"--skin", FixtureSkin(), "--games", "8", "--seed", "22", "--left-level", "1", "--right-level", "7", "--json"});
     EXPECT_NE(stripped(first.out), stripped(other.out));
 }
 
@@ -96,7 +95,8 @@ TEST_F(SimTool, BadArgumentsPrintTheUsageAndExitWith2) {
         {"--skin", skin, "--games", "3", "--seed", "1", "--left-level", "8", "--right-level", "1"},
         {"--skin", skin, "--games", "3", "--seed", "1", "--left-level", "1"},
         {"--skin", skin, "--games", "3", "--seed", "1", "--left-level", "1", "--right-level", "1", "--fast"},
-        {"--skin", skin, "--gametype", "Blitz", "--games", "3", "--seed", "1", "--left-level", "1", "--right-level", "1"},
+        {"--skin", skin, "--gametype", "Blitz", "--games", "3", "--seed", "1", "--left-level", "1", "--right-level",
+         "1"},
         {"--skin", skin + "/none", "--games", "3", "--seed", "1", "--left-level", "1", "--right-level", "1"},
         {"--skin", skin, "--games", "3", "--seed", "1", "--left-level", "1", "--right-level"},
         {"--skin", skin, "--games", "3", "--seed", "1", "--left-level", "1", "--right-level", "1", "--no-draw",

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <set>
 
 #include "PlayerTestBed.h"
@@ -25,8 +24,18 @@ TEST(StageTable, AWholeGameMakesOnlyTheChangesOfTheTable) {
     bed.computer.SetObserver(&recorder);
     bed.NewGame(true, 4);
     bed.BeginPlacement();
-    bed.Place(bed.human, {{0, 0, 0}, {2, 0, 0}, {2, 5, 0}, {4, 0, 0}, {4, 4, 0}, {4, 7, 0},
-                          {6, 0, 0}, {6, 2, 0}, {6, 4, 0}, {6, 6, 0}, {8, 0, 0}, {8, 2, 0}});
+    bed.Place(bed.human, {{0, 0, 0},
+                          {2, 0, 0},
+                          {2, 5, 0},
+                          {4, 0, 0},
+                          {4, 4, 0},
+                          {4, 7, 0},
+                          {6, 0, 0},
+                          {6, 2, 0},
+                          {6, 4, 0},
+                          {6, 6, 0},
+                          {8, 0, 0},
+                          {8, 2, 0}});
     ASSERT_EQ(bed.human.GetStage(), psWaitForEnemy);
 
     const QStringList enemy = CellsOf(11, 20);
@@ -54,16 +63,16 @@ TEST(StageTable, AWholeGameMakesOnlyTheChangesOfTheTable) {
     EXPECT_NE(bed.human.LostLastGame(), bed.computer.LostLastGame());
 
     const std::set<std::pair<int, int>> table = {
-        {psIdle, psIdle},           {psIdle, psSetShips},   {psSetShips, psWaitForEnemy},
+        {psIdle, psIdle},           {psIdle, psSetShips},     {psSetShips, psWaitForEnemy},
         {psWaitForEnemy, psAttack}, {psWaitForEnemy, psIdle}, {psAttack, psWaitForEnemy},
-        {psAttack, psKillOwnShip},  {psAttack, psIdle},     {psKillOwnShip, psWaitForEnemy},
+        {psAttack, psKillOwnShip},  {psAttack, psIdle},       {psKillOwnShip, psWaitForEnemy},
         {psKillOwnShip, psIdle},
     };
     for (const auto& change : recorder.seen)
         EXPECT_TRUE(table.count(change)) << "from " << change.first << " to " << change.second;
     // The game went through placing, waiting, attacking and losing its turn.
-    for (const auto& change : {std::pair<int, int>{psSetShips, psWaitForEnemy}, {psWaitForEnemy, psAttack},
-                               {psAttack, psWaitForEnemy}})
+    for (const auto& change :
+         {std::pair<int, int>{psSetShips, psWaitForEnemy}, {psWaitForEnemy, psAttack}, {psAttack, psWaitForEnemy}})
         EXPECT_TRUE(recorder.seen.count(change)) << "from " << change.first << " to " << change.second;
 }
 

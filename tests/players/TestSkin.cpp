@@ -64,8 +64,7 @@ void WriteTestSkin(const QString& folder, const std::vector<SkinKind>& kinds) {
             k << "resourcecfgfilename[" << kind << "]=splash.cfg\nlistofrelieftypesforthisanimation[" << kind
               << "]=0\n";
         } else {
-            k << "resourcecfgfilename[" << kind << "]=ship.cfg\npictureforsetbtn[" << kind << "]=btn" << s.name
-              << "\n";
+            k << "resourcecfgfilename[" << kind << "]=ship.cfg\npictureforsetbtn[" << kind << "]=btn" << s.name << "\n";
             if (s.canTurn) k << "pictureforsetabtn[" << kind << "]=btn" << s.name << "r\n";
         }
         for (int side = 0; side < 2; ++side) {

@@ -8,10 +8,10 @@ namespace karvel::test {
 // One kind of object of a generated skin and how many each side gets.
 struct SkinKind {
     QString name;
-    int type = 0;                 // 0 ship, 1 mine, 2 splash
-    QString shape;                // "0,1,2"
+    int type = 0;   // 0 ship, 1 mine, 2 splash
+    QString shape;  // "0,1,2"
     int parts = 1;
-    bool canTurn = false;         // both button pictures
+    bool canTurn = false;  // both button pictures
     int leftCopies = 0;
     int rightCopies = 0;
 };

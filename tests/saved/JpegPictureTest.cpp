@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <vector>
-
+#include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <vector>
 
 #include "platform/TJpegPicture.h"
 

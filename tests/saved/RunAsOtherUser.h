@@ -1,9 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <sys/types.h>
 #include <unistd.h>
-
-#include <functional>
 
 namespace karvel::test {
 

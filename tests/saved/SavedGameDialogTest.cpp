@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "app/TSavedGameDialog.h"
 

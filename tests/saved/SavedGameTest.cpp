@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "app/TSavedGame.h"
 #include "app/TScrambledFile.h"
@@ -105,9 +104,9 @@ TEST(TSavedGame, SavesOnlyBetweenGamesAgainstTheComputer) {
         TPlayerStage stage;
         int rightPlayerType;
         bool save, load;
-    } rules[] = {{true, psIdle, 1, true, true},         {true, psSetShips, 1, false, true},
-                 {true, psAttack, 1, false, true},       {true, psWaitForEnemy, 1, false, true},
-                 {false, psIdle, 2, false, false},       {true, psIdle, 2, false, false},
+    } rules[] = {{true, psIdle, 1, true, true},    {true, psSetShips, 1, false, true},
+                 {true, psAttack, 1, false, true}, {true, psWaitForEnemy, 1, false, true},
+                 {false, psIdle, 2, false, false}, {true, psIdle, 2, false, false},
                  {false, psIdle, 1, false, false}};
     for (const auto& r : rules) {
         EXPECT_EQ(TSavedGame::CanSave(r.rightIsComputer, r.stage, r.rightPlayerType), r.save)

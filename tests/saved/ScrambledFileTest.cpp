@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "RunAsOtherUser.h"
 #include "app/TScrambledFile.h"
@@ -70,8 +69,8 @@ TEST(TScrambledFile, FailedWriteLeavesTheOldFileAsItWas) {
     const QString path = folder + "/match.kvs";
     const QByteArray old = TScrambledFile::Scramble("old match\r\n");
     WriteRaw(path, old);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                          QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
 
     QString message;

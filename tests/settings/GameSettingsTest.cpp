@@ -52,13 +52,26 @@ TEST_F(GameSettings, StoredValuesAreReadAndBadNumbersFallBackToTheirDefaults) {
         int expected;
     };
     const Case cases[] = {
-        {"Level", "5", 5},          {"Level", "abc", 0},        {"Level", "$5", 0},
-        {"Level", "5 ", 0},         {"Level", "99999999999", 0}, {"Level", "-2", -2},
-        {"SoundEnabled", "0", 0},   {"SoundEnabled", "257", 1}, {"SoundEnabled", "on", 1},
-        {"TrayMode", "0", 0},       {"TrayMode", "x", 1},       {"GameType", "1", 1},
-        {"GameType", "256", 0},     {"GameType", "-1", 255},    {"IsMaster", "0", 0},
-        {"IsMaster", "", 1},        {"AvailableForInternet", "1", 1},
-        {"IsInternet", "1", 1},     {"isinternet", "1", 1},     {"IsInternet", "1.0", 0},
+        {"Level", "5", 5},
+        {"Level", "abc", 0},
+        {"Level", "$5", 0},
+        {"Level", "5 ", 0},
+        {"Level", "99999999999", 0},
+        {"Level", "-2", -2},
+        {"SoundEnabled", "0", 0},
+        {"SoundEnabled", "257", 1},
+        {"SoundEnabled", "on", 1},
+        {"TrayMode", "0", 0},
+        {"TrayMode", "x", 1},
+        {"GameType", "1", 1},
+        {"GameType", "256", 0},
+        {"GameType", "-1", 255},
+        {"IsMaster", "0", 0},
+        {"IsMaster", "", 1},
+        {"AvailableForInternet", "1", 1},
+        {"IsInternet", "1", 1},
+        {"isinternet", "1", 1},
+        {"IsInternet", "1.0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.stored);
@@ -66,12 +79,9 @@ TEST_F(GameSettings, StoredValuesAreReadAndBadNumbersFallBackToTheirDefaults) {
         registry.WriteValue(QString::fromLatin1(c.name), QString::fromLatin1(c.stored));
         settings.ReadSettings();
         const std::map<QString, int> read{
-            {"level", settings.Level()},
-            {"soundenabled", settings.SoundEnabled()},
-            {"traymode", settings.TrayMode()},
-            {"gametype", settings.GameType()},
-            {"ismaster", settings.IsMaster()},
-            {"availableforinternet", settings.AvailableForInternet()},
+            {"level", settings.Level()},           {"soundenabled", settings.SoundEnabled()},
+            {"traymode", settings.TrayMode()},     {"gametype", settings.GameType()},
+            {"ismaster", settings.IsMaster()},     {"availableforinternet", settings.AvailableForInternet()},
             {"isinternet", settings.IsInternet()},
         };
         EXPECT_EQ(read.at(QString::fromLatin1(c.name).toLower()), c.expected);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <ostream>
 
 // Readable QString values in gtest's failure messages.
@@ -24,10 +23,8 @@ struct FreshUser : ::testing::Test {
     }
     ~FreshUser() override {
         qputenv("HOME", savedHome);
-        if (savedConfig.isEmpty())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", savedConfig);
+        if (savedConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", savedConfig);
     }
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
 };

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <map>
 
 #include "PackageBuilder.h"
@@ -47,8 +46,8 @@ struct PackageFolders : ::testing::Test {
         return out;
     }
     QString GoodSkin() {
-        return Package("new.ksk", {{"skin.cfg", "new skin"}, {"gtypes.cfg", "Standard=standard.cfg"},
-                                   {"pics/sea.bmp", "sea"}});
+        return Package("new.ksk",
+                       {{"skin.cfg", "new skin"}, {"gtypes.cfg", "Standard=standard.cfg"}, {"pics/sea.bmp", "sea"}});
     }
 
     TPackageStore Store(const QString& skin = {}, const QString& sound = {}) {

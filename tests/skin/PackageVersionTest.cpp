@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "SkinTestFiles.h"
 #include "platform/GameError.h"

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 
 #include "SkinTestFiles.h"
@@ -107,7 +106,10 @@ TEST(SkinReaderValues, AKeyWrittenTwiceTakesItsFirstValue) {
 TEST(SkinReaderValues, AMissingSkinFileRaisesTheFileError) {
     SkinDir skin;
     const QString path = skin.Dir() + QStringLiteral("skin.cfg");
-    EXPECT_EQ(Outcome([&] { TSkinReader reader(path); return QString(); }),
+    EXPECT_EQ(Outcome([&] {
+                  TSkinReader reader(path);
+                  return QString();
+              }),
               QStringLiteral("error: Cannot open file ") + path);
 }
 
@@ -127,7 +129,10 @@ TEST(SkinReaderSlots, MissingOrEmptyLeftKeepsTheSlotAndAGivenLeftNeedsItsTop) {
 
     TSkinReader noTop = skin.Reader({"btn_set_left0=1", "btn_set_top0=2", "btn_set_left2=5"});
     places.fill(QPoint(-1, -1));
-    EXPECT_EQ(Outcome([&] { noTop.ReadSlots(places); return QString(); }),
+    EXPECT_EQ(Outcome([&] {
+                  noTop.ReadSlots(places);
+                  return QString();
+              }),
               QStringLiteral("error: '' is not a valid integer value"));
     EXPECT_EQ(places[0], QPoint(1, 2));  // filled before the bad key stays filled
     EXPECT_EQ(noTop.TakenKeys().last(), QStringLiteral("btn_set_top2"));
@@ -167,8 +172,8 @@ TEST(SkinReaderElements, ReadingStopsAtTheFirstBadKeyOrMissingPictureWhereTheLoa
          "Cannot open file " + missing,
          "prg_leftplayer_spritesfilenamebmp"},
         {"main label with a bad shadow colour",
-         {"txt_status_left=1", "txt_status_top=2", "txt_status_width=3", "txt_status_height=4",
-          "txt_status_fontsize=8", "txt_status_fontcolor=clBlack", "txt_status_shadowcolor=clDusk"},
+         {"txt_status_left=1", "txt_status_top=2", "txt_status_width=3", "txt_status_height=4", "txt_status_fontsize=8",
+          "txt_status_fontcolor=clBlack", "txt_status_shadowcolor=clDusk"},
          [](TSkinReader& r) { r.ReadMainLabel("status"); },
          "'clDusk' is not a valid integer value",
          "txt_status_shadowcolor"},
@@ -182,14 +187,21 @@ TEST(SkinReaderElements, ReadingStopsAtTheFirstBadKeyOrMissingPictureWhereTheLoa
           "txt_infoedit_left=1", "txt_infoedit_top=1", "txt_infoedit_width=1", "txt_infoedit_height=1",
           "txt_infoedit_color=clWhite", "txt_infoedit_fontsize=8", "txt_infoedit_fontcolor=clBlack",
           "txt_infoedit_fontboldenabled=yes"},
-         [&](TSkinReader& r) { skin.Picture("aboutksk.jpg"); r.ReadChangeSkin(); },
+         [&](TSkinReader& r) {
+             skin.Picture("aboutksk.jpg");
+             r.ReadChangeSkin();
+         },
          "'yes' is not a valid integer value",
          "txt_infoedit_fontboldenabled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TSkinReader reader = skin.Reader(c.lines);
-        EXPECT_EQ(Outcome([&] { c.read(reader); return QString(); }), QStringLiteral("error: ") + c.error);
+        EXPECT_EQ(Outcome([&] {
+                      c.read(reader);
+                      return QString();
+                  }),
+                  QStringLiteral("error: ") + c.error);
         EXPECT_EQ(reader.TakenKeys().last(), c.lastKey);
     }
 }
@@ -197,9 +209,12 @@ TEST(SkinReaderElements, ReadingStopsAtTheFirstBadKeyOrMissingPictureWhereTheLoa
 TEST(SkinReaderElements, TheSkinDialogNeedsItsPreviewPicture) {
     SkinDir skin;
     skin.Picture(QStringLiteral("b.bmp"));
-    TSkinReader reader = skin.Reader({"cap_changeskinform_filenamebmpmask=b.bmp", "img_infoskin_left=1",
-                                      "img_infoskin_top=2"});
-    EXPECT_EQ(Outcome([&] { reader.ReadChangeSkin(); return QString(); }),
+    TSkinReader reader =
+        skin.Reader({"cap_changeskinform_filenamebmpmask=b.bmp", "img_infoskin_left=1", "img_infoskin_top=2"});
+    EXPECT_EQ(Outcome([&] {
+                  reader.ReadChangeSkin();
+                  return QString();
+              }),
               QStringLiteral("error: Cannot open file ") + skin.Dir() + QStringLiteral("aboutksk.jpg"));
     EXPECT_EQ(reader.TakenKeys().last(), QStringLiteral("img_infoskin_top"));
 }

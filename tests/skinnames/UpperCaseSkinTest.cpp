@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +6,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 // A skin made where file names ignore case: the standard skin with every file name in capitals and
 // the names inside its files left as they are must play and draw exactly as the original does.
@@ -46,8 +45,7 @@ protected:
         const QDir source(StandardSkin());
         ASSERT_TRUE(QDir(temp_.path()).mkdir("SKIN"));
         for (const QString& name : source.entryList(QDir::Files)) {
-            ASSERT_FALSE(QFileInfo::exists(Upper(name.toUpper())))
-                << "two names in one case: " << name.toStdString();
+            ASSERT_FALSE(QFileInfo::exists(Upper(name.toUpper()))) << "two names in one case: " << name.toStdString();
             ASSERT_TRUE(QFile::copy(source.filePath(name), Upper(name.toUpper()))) << name.toStdString();
             if (name != name.toUpper()) ++renamed_;
         }
@@ -73,9 +71,9 @@ TEST_F(UpperCaseSkin, PlaysAndDrawsAsTheOriginalFolder) {
     for (const char* gameType : {"Standard", "Classic"}) {
         SCOPED_TRACE(gameType);
         auto play = [&](const QString& skin, const QString& shot) {
-            return Start(Bin("karvel-sim"), {"--skin", skin, "--gametype", gameType, "--games", "3", "--seed",
-                                             "17", "--left-level", "2", "--right-level", "6", "--json",
-                                             "--screenshot", shot});
+            return Start(Bin("karvel-sim"),
+                         {"--skin", skin, "--gametype", gameType, "--games", "3", "--seed", "17", "--left-level", "2",
+                          "--right-level", "6", "--json", "--screenshot", shot});
         };
         const ToolRun original = play(StandardSkin(), Shot("original.png"));
         const ToolRun upper = play(Upper(), Shot("upper.png"));

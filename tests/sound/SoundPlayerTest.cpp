@@ -51,13 +51,13 @@ protected:
 TEST_F(SoundPlayer, CuesPlayTheirFilesOrTheDefaultSound) {
     EXPECT_EQ(TSoundPlayer::CueFile(0), "seted.wav");
     EXPECT_EQ(TSoundPlayer::CueFile(15), "info.wav");
-    player->PlaySoundCue(8);    // hitl.wav
-    player->PlaySoundCue(12);   // win.wav, found without regard to case
-    player->PlaySoundCue(9);    // hitr.wav is missing
-    player->PlaySoundCue(14);   // error.wav is not a wave file
-    player->PlaySoundCue(10);   // killl.wav is 24-bit
-    player->PlaySoundCue(11);   // killr.wav is cut off inside its samples
-    player->PlaySoundCue(16);   // no such cue
+    player->PlaySoundCue(8);   // hitl.wav
+    player->PlaySoundCue(12);  // win.wav, found without regard to case
+    player->PlaySoundCue(9);   // hitr.wav is missing
+    player->PlaySoundCue(14);  // error.wav is not a wave file
+    player->PlaySoundCue(10);  // killl.wav is 24-bit
+    player->PlaySoundCue(11);  // killr.wav is cut off inside its samples
+    player->PlaySoundCue(16);  // no such cue
     player->PlaySoundCue(-1);
     EXPECT_EQ(recorder->log, (std::vector<QString>{"play hitl.wav", "play WIN.WAV", "stop", "beep", "stop", "beep",
                                                    "stop", "beep", "stop", "beep"}));
@@ -126,8 +126,8 @@ TEST_F(RealSoundBackEnd, PlaysTwoCuesOneCuttingTheOtherWhenAsked) {
     const QString folder = qEnvironmentVariable("KARVEL_LISTEN_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "KARVEL_LISTEN_DIR is not set";
     if (QMediaDevices::defaultAudioOutput().isNull()) GTEST_SKIP() << "no audio device";
-    const int gap = qEnvironmentVariableIsSet("KARVEL_LISTEN_GAP_MS")
-                        ? qEnvironmentVariableIntValue("KARVEL_LISTEN_GAP_MS") : 300;
+    const int gap =
+        qEnvironmentVariableIsSet("KARVEL_LISTEN_GAP_MS") ? qEnvironmentVariableIntValue("KARVEL_LISTEN_GAP_MS") : 300;
     const QStringList cues = qEnvironmentVariable("KARVEL_LISTEN_CUES", "12,13").split(',');
     ASSERT_EQ(cues.size(), 2);
 

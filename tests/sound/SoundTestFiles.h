@@ -57,9 +57,7 @@ inline QByteArray Riff(const QByteArray& chunks, std::int64_t riffSize = -1) {
     return out;
 }
 
-inline QByteArray Wave(const Fmt& f, const QByteArray& samples) {
-    return Riff(FmtChunk(f) + Chunk("data", samples));
-}
+inline QByteArray Wave(const Fmt& f, const QByteArray& samples) { return Riff(FmtChunk(f) + Chunk("data", samples)); }
 
 // A square wave of the length given, 16-bit mono at 22050 Hz.
 inline QByteArray Tone(int ms) {

@@ -34,15 +34,12 @@ TEST(WaveFile, ReadsPlainPcmWhateverElseTheFileHolds) {
         {"no samples at all", Wave({1, 2, 22050, 16}, QByteArray()), 22050, 2, 16, 0},
         {"a partial frame at the end", Wave({1, 2, 8000, 16}, QByteArray(7, '\0')), 8000, 2, 16, 1},
         {"an odd-sized chunk padded before the format",
-         Riff(Chunk("LIST", "abc") + FmtChunk({1, 1, 8000, 8}) + Chunk("data", QByteArray(3, '\x80'))),
-         8000, 1, 8, 3},
+         Riff(Chunk("LIST", "abc") + FmtChunk({1, 1, 8000, 8}) + Chunk("data", QByteArray(3, '\x80'))), 8000, 1, 8, 3},
         {"data before the format, chunks after it",
-         Riff(Chunk("data", QByteArray(4, '\x80')) + FmtChunk({1, 2, 11025, 8}) + Chunk("cue ", "xy")),
-         11025, 2, 8, 2},
+         Riff(Chunk("data", QByteArray(4, '\x80')) + FmtChunk({1, 2, 11025, 8}) + Chunk("cue ", "xy")), 11025, 2, 8, 2},
         {"a longer format chunk", Riff(FmtChunk({1, 1, 8000, 8, -1, 2}) + Chunk("data", "ab")), 8000, 1, 8, 2},
         {"a RIFF size of zero", Riff(FmtChunk({1, 1, 8000, 8}) + Chunk("data", "ab"), 0), 8000, 1, 8, 2},
-        {"a RIFF size past the end", Riff(FmtChunk({1, 1, 8000, 8}) + Chunk("data", "ab"), 1 << 30), 8000, 1, 8,
-         2},
+        {"a RIFF size past the end", Riff(FmtChunk({1, 1, 8000, 8}) + Chunk("data", "ab"), 1 << 30), 8000, 1, 8, 2},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,8 +124,8 @@ TEST(WaveFile, LoadsOnlyRegularFilesOfAPlayableSize) {
     // A pipe with no writer would block a plain open for ever.
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.wav")).constData(), 0600), 0);
 
-    for (const QString& path : {dir.filePath("big.wav"), dir.filePath("pipe.wav"), dir.filePath("missing.wav"),
-                                dir.path()}) {
+    for (const QString& path :
+         {dir.filePath("big.wav"), dir.filePath("pipe.wav"), dir.filePath("missing.wav"), dir.path()}) {
         SCOPED_TRACE(path.toStdString());
         QString reason;
         EXPECT_FALSE(TWaveFile::Load(path, &reason));

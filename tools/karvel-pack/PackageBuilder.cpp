@@ -1,7 +1,5 @@
 #include "PackageBuilder.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,6 +7,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <limits>
+#include <sys/stat.h>
 
 #include "PackError.h"
 
@@ -73,7 +72,8 @@ PackageBuilder::Result PackageBuilder::Build() {
     for (const QString& name : names) {
         const QString path = root.filePath(name);
         QFile in(path);
-        if (!in.open(QIODevice::ReadOnly)) throw PackError(QStringLiteral("cannot read %1: %2").arg(path, in.errorString()));
+        if (!in.open(QIODevice::ReadOnly))
+            throw PackError(QStringLiteral("cannot read %1: %2").arg(path, in.errorString()));
         const QByteArray data = in.readAll();
         if (in.error() != QFileDevice::NoError)
             throw PackError(QStringLiteral("cannot read %1: %2").arg(path, in.errorString()));

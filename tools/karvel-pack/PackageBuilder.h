@@ -18,8 +18,7 @@ public:
         qint64 plainBytes = 0;
     };
 
-    PackageBuilder(QString sourceDir, QString outputPath, QString password,
-                   Rar5ArchiveWriter::Options options = {});
+    PackageBuilder(QString sourceDir, QString outputPath, QString password, Rar5ArchiveWriter::Options options = {});
 
     Result Build();  // throws PackError with a message for the user
 

@@ -1,8 +1,7 @@
 #include "Rar5ArchiveWriter.h"
 
-#include <openssl/rand.h>
-
 #include <QIODevice>
+#include <openssl/rand.h>
 
 #include "Aes256CbcEncryptor.h"
 #include "Crc32.h"

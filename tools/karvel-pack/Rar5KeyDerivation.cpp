@@ -1,10 +1,9 @@
 #include "Rar5KeyDerivation.h"
 
+#include <QStringView>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
-
-#include <QStringView>
 
 #include "PackError.h"
 
@@ -50,8 +49,8 @@ std::uint32_t Rar5KeyDerivation::TweakedCrc(std::uint32_t plainCrc) const {
     for (int i = 0; i < 4; ++i) crcBytes[i] = static_cast<unsigned char>((plainCrc >> (8 * i)) & 0xFFu);
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int macSize = 0;
-    if (!HMAC(EVP_sha256(), hashKey_.constData(), static_cast<int>(hashKey_.size()), crcBytes, sizeof crcBytes,
-              mac, &macSize))
+    if (!HMAC(EVP_sha256(), hashKey_.constData(), static_cast<int>(hashKey_.size()), crcBytes, sizeof crcBytes, mac,
+              &macSize))
         throw PackError(QStringLiteral("HMAC-SHA256 failed"));
     std::uint32_t folded = 0;
     for (unsigned int i = 0; i < macSize; ++i) folded ^= static_cast<std::uint32_t>(mac[i]) << (8 * (i % 4));

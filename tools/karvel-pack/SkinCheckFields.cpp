@@ -1,14 +1,13 @@
 #include "SkinCheckFields.h"
 
+#include <QFileInfo>
+#include <QMap>
+#include <memory>
+
 #include "definitions/ConfigLines.h"
 #include "definitions/TPoleConfigurationParameters.h"
 #include "definitions/ValueConversions.h"
 #include "platform/GameError.h"
-
-#include <QFileInfo>
-#include <QMap>
-
-#include <memory>
 
 namespace karvel {
 
@@ -17,21 +16,17 @@ namespace {
 const QString kFieldList = QStringLiteral("polelist.cfg");
 constexpr int kListedCells = 8;  // cells named in one message before "..."
 
-QString CellList(const QList<int>& cells)
-{
+QString CellList(const QList<int>& cells) {
     QStringList shown;
-    for (int i = 0; i < cells.size() && i < kListedCells; ++i)
-        shown << QString::number(cells[i]);
+    for (int i = 0; i < cells.size() && i < kListedCells; ++i) shown << QString::number(cells[i]);
     QString text = shown.join(QStringLiteral(", "));
-    if (cells.size() > kListedCells)
-        text += QStringLiteral(", ... (%1 cells)").arg(cells.size());
+    if (cells.size() > kListedCells) text += QStringLiteral(", ... (%1 cells)").arg(cells.size());
     return text;
 }
 
 }  // namespace
 
-void SkinCheckFields::Run()
-{
+void SkinCheckFields::Run() {
     const QString path = context_.FixedFile(kFieldList);
     if (path.isEmpty()) {
         context_.Problem(kFieldList, {}, QStringLiteral("missing: the skin cannot be loaded"));
@@ -67,11 +62,10 @@ void SkinCheckFields::Run()
     }
 }
 
-void SkinCheckFields::CheckField(const QString& listFile, int line, const QString& value)
-{
-    const QString path = context_.NamedFile(listFile, QStringLiteral("line %1").arg(line), value, QStringLiteral("field file"));
-    if (path.isEmpty())
-        return;
+void SkinCheckFields::CheckField(const QString& listFile, int line, const QString& value) {
+    const QString path =
+        context_.NamedFile(listFile, QStringLiteral("line %1").arg(line), value, QStringLiteral("field file"));
+    if (path.isEmpty()) return;
     auto field = std::make_unique<TPoleConfigurationParameters>();
     try {
         ReadFieldFile(path, *field);
@@ -87,16 +81,18 @@ void SkinCheckFields::CheckField(const QString& listFile, int line, const QStrin
         gridUsable = false;
     }
     if (f.height < 1 || f.height > side) {
-        context_.Problem(value, QStringLiteral("height"), QStringLiteral("%1 is outside 1..%2").arg(f.height).arg(side));
+        context_.Problem(value, QStringLiteral("height"),
+                         QStringLiteral("%1 is outside 1..%2").arg(f.height).arg(side));
         gridUsable = false;
     }
     if (f.cellWidth < 1)
-        context_.Problem(value, QStringLiteral("cellwidth"), QStringLiteral("%1 is not a positive size").arg(f.cellWidth));
+        context_.Problem(value, QStringLiteral("cellwidth"),
+                         QStringLiteral("%1 is not a positive size").arg(f.cellWidth));
     if (f.cellHeight < 1)
-        context_.Problem(value, QStringLiteral("cellheight"), QStringLiteral("%1 is not a positive size").arg(f.cellHeight));
+        context_.Problem(value, QStringLiteral("cellheight"),
+                         QStringLiteral("%1 is not a positive size").arg(f.cellHeight));
     const bool cellSizeUsable = f.cellWidth > 0 && f.cellHeight > 0;
-    if (cellSizeUsable)
-        context_.FieldCellSizes().push_back(QSize(f.cellWidth, f.cellHeight));
+    if (cellSizeUsable) context_.FieldCellSizes().push_back(QSize(f.cellWidth, f.cellHeight));
     if (f.left < 0 || f.left > f.right || f.right >= f.width)
         context_.Problem(value, QStringLiteral("leftcoord/rightcoord"),
                          QStringLiteral("shown columns %1..%2 do not lie inside the %3 columns of the grid")
@@ -109,8 +105,7 @@ void SkinCheckFields::CheckField(const QString& listFile, int line, const QStrin
                              .arg(f.top)
                              .arg(f.bottom)
                              .arg(f.height));
-    if (!gridUsable)
-        return;
+    if (!gridUsable) return;
 
     QList<int> withoutType, badOwner;
     int placeable[2] = {0, 0};
@@ -121,20 +116,19 @@ void SkinCheckFields::CheckField(const QString& listFile, int line, const QStrin
             withoutType << n;
             continue;
         }
-        if (cell->playerId != 0 && cell->playerId != 1)
-            badOwner << n;
-        else if (cell->cellType == 1)
-            ++placeable[cell->playerId];
-        if (!bitmaps.contains(cell->resource))
-            bitmaps.insert(cell->resource, n);
+        if (cell->playerId != 0 && cell->playerId != 1) badOwner << n;
+        else if (cell->cellType == 1) ++placeable[cell->playerId];
+        if (!bitmaps.contains(cell->resource)) bitmaps.insert(cell->resource, n);
     }
     if (!withoutType.isEmpty())
-        context_.Problem(value, QStringLiteral("ctype"), QStringLiteral("no cell type for cells %1").arg(CellList(withoutType)));
+        context_.Problem(value, QStringLiteral("ctype"),
+                         QStringLiteral("no cell type for cells %1").arg(CellList(withoutType)));
     // Outside the stated limits, yet the field builds such cells without owner (dividers between
     // the two areas use this), so it is worth a note but does not fail the skin.
     if (!badOwner.isEmpty())
-        context_.Note(value, QStringLiteral("cplayerid"),
-                      QStringLiteral("owner is neither 0 nor 1 for cells %1: they belong to nobody").arg(CellList(badOwner)));
+        context_.Note(
+            value, QStringLiteral("cplayerid"),
+            QStringLiteral("owner is neither 0 nor 1 for cells %1: they belong to nobody").arg(CellList(badOwner)));
     for (int player = 0; player < 2; ++player)
         if (placeable[player] == 0)
             context_.Problem(value, QStringLiteral("ctype"),
@@ -142,9 +136,9 @@ void SkinCheckFields::CheckField(const QString& listFile, int line, const QStrin
 
     for (auto it = bitmaps.cbegin(); it != bitmaps.cend(); ++it) {
         const QString key = QStringLiteral("crresource[%1]").arg(it.value());
-        const QString file = context_.NamedFile(value, key, it.key() + QStringLiteral(".bmp"), QStringLiteral("cell bitmap"));
-        if (file.isEmpty())
-            continue;
+        const QString file =
+            context_.NamedFile(value, key, it.key() + QStringLiteral(".bmp"), QStringLiteral("cell bitmap"));
+        if (file.isEmpty()) continue;
         const QSize size = context_.PictureSize(value, key, file);
         if (size.isValid() && cellSizeUsable && (size.width() < f.cellWidth || size.height() < f.cellHeight))
             context_.Problem(value, key,

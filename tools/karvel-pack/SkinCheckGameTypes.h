@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SkinCheckContext.h"
-
 #include <QString>
+
+#include "SkinCheckContext.h"
 
 namespace karvel {
 

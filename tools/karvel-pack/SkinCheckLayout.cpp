@@ -1,19 +1,17 @@
 #include "SkinCheckLayout.h"
 
-#include "definitions/SkinKeyTable.h"
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <climits>
+#include <optional>
+
 #include "definitions/ConfigLines.h"
+#include "definitions/SkinKeyTable.h"
 #include "definitions/TConfigurationParameters.h"
 #include "definitions/ValueConversions.h"
 #include "platform/GameError.h"
 #include "platform/TRegionFile.h"
-
-#include <QFileInfo>
-#include <QHash>
-#include <QSet>
-
-#include <climits>
-
-#include <optional>
 
 namespace karvel {
 
@@ -23,8 +21,7 @@ const QString kSkinFile = QStringLiteral("skin.cfg");
 
 }  // namespace
 
-void SkinCheckLayout::Run()
-{
+void SkinCheckLayout::Run() {
     const QString path = context_.FixedFile(kSkinFile);
     if (path.isEmpty()) {
         context_.Problem(kSkinFile, {}, QStringLiteral("missing: the skin cannot be loaded"));
@@ -46,8 +43,7 @@ void SkinCheckLayout::Run()
         QString name, value;
         int index = -1;
         try {
-            if (ParseConfigLine(line, name, value, index))
-                ++given[name];
+            if (ParseConfigLine(line, name, value, index)) ++given[name];
         } catch (const EGameError&) {
             // The loader looks keys up by name only; a bad index hurts no key of this file.
         }
@@ -82,16 +78,16 @@ void SkinCheckLayout::Run()
         } else if (!TryStrToInt(value, number)) {
             context_.Problem(kSkinFile, key.name, EConvertError(value).Message());
         } else if (key.hasRange && (number < key.minimum || number > key.maximum)) {
-            context_.Problem(kSkinFile, key.name,
-                             key.maximum == INT_MAX
-                                 ? QStringLiteral("%1 is below the least value %2").arg(number).arg(key.minimum)
-                                 : QStringLiteral("%1 is outside %2..%3").arg(number).arg(key.minimum).arg(key.maximum));
+            context_.Problem(
+                kSkinFile, key.name,
+                key.maximum == INT_MAX
+                    ? QStringLiteral("%1 is below the least value %2").arg(number).arg(key.minimum)
+                    : QStringLiteral("%1 is outside %2..%3").arg(number).arg(key.minimum).arg(key.maximum));
         }
     };
     auto checkPicture = [&](const TSkinKey& key, const QString& value) {
         const QString file = context_.NamedFile(kSkinFile, key.name, value, QStringLiteral("picture"));
-        if (file.isEmpty())
-            return;
+        if (file.isEmpty()) return;
         const QSize size = context_.PictureSize(kSkinFile, key.name, file);
         int cells = key.cells;
         if (!key.cellCountKey.isEmpty() && !TryStrToInt(values.value(key.cellCountKey), cells))
@@ -105,57 +101,54 @@ void SkinCheckLayout::Run()
     };
 
     for (const TSkinKey& key : SkinLayoutKeys()) {
-        if (unreadable.contains(key.name))
-            continue;
+        if (unreadable.contains(key.name)) continue;
         const QString value = values.value(key.name);
         switch (key.kind) {
-        case TSkinValueKind::Integer:
-        case TSkinValueKind::DialogStyle:
-            checkInteger(key, value);
-            break;
-        case TSkinValueKind::Colour:
-            if (value.isEmpty()) {
-                context_.Problem(kSkinFile, key.name, missingText(key, QStringLiteral("a colour")));
+            case TSkinValueKind::Integer:
+            case TSkinValueKind::DialogStyle:
+                checkInteger(key, value);
                 break;
-            }
-            try {
-                StrToColour(value);
-            } catch (const EGameError& e) {
-                context_.Problem(kSkinFile, key.name, e.Message());
-            }
-            break;
-        case TSkinValueKind::Text:
-        case TSkinValueKind::Flag:
-        case TSkinValueKind::MainStyle:
-            break;
-        case TSkinValueKind::Picture:
-        case TSkinValueKind::Background:
-            checkPicture(key, value);
-            break;
-        case TSkinValueKind::OptionalPicture:
-            // An empty value means no picture, which the dialogs allow; a named one must be there.
-            if (!value.isEmpty())
+            case TSkinValueKind::Colour:
+                if (value.isEmpty()) {
+                    context_.Problem(kSkinFile, key.name, missingText(key, QStringLiteral("a colour")));
+                    break;
+                }
+                try {
+                    StrToColour(value);
+                } catch (const EGameError& e) {
+                    context_.Problem(kSkinFile, key.name, e.Message());
+                }
+                break;
+            case TSkinValueKind::Text:
+            case TSkinValueKind::Flag:
+            case TSkinValueKind::MainStyle:
+                break;
+            case TSkinValueKind::Picture:
+            case TSkinValueKind::Background:
                 checkPicture(key, value);
-            break;
-        case TSkinValueKind::Region: {
-            const QString file = context_.NamedFile(kSkinFile, key.name, value, QStringLiteral("region file"));
-            if (file.isEmpty())
                 break;
-            TRegionFile region;
-            if (!region.Load(file))
-                context_.Problem(kSkinFile, key.name, QStringLiteral("region file '%1': %2").arg(value, region.Error()));
-            else if (region.Region().isEmpty())
-                context_.Problem(kSkinFile, key.name, QStringLiteral("region file '%1' holds an empty shape").arg(value));
-            break;
-        }
-        case TSkinValueKind::SlotLeft:
-            if (!value.isEmpty())
-                checkInteger(key, value);
-            break;
-        case TSkinValueKind::SlotTop:
-            if (!values.value(key.pairedKey).isEmpty())
-                checkInteger(key, value);
-            break;
+            case TSkinValueKind::OptionalPicture:
+                // An empty value means no picture, which the dialogs allow; a named one must be there.
+                if (!value.isEmpty()) checkPicture(key, value);
+                break;
+            case TSkinValueKind::Region: {
+                const QString file = context_.NamedFile(kSkinFile, key.name, value, QStringLiteral("region file"));
+                if (file.isEmpty()) break;
+                TRegionFile region;
+                if (!region.Load(file))
+                    context_.Problem(kSkinFile, key.name,
+                                     QStringLiteral("region file '%1': %2").arg(value, region.Error()));
+                else if (region.Region().isEmpty())
+                    context_.Problem(kSkinFile, key.name,
+                                     QStringLiteral("region file '%1' holds an empty shape").arg(value));
+                break;
+            }
+            case TSkinValueKind::SlotLeft:
+                if (!value.isEmpty()) checkInteger(key, value);
+                break;
+            case TSkinValueKind::SlotTop:
+                if (!values.value(key.pairedKey).isEmpty()) checkInteger(key, value);
+                break;
         }
     }
 }

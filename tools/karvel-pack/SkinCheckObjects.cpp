@@ -1,15 +1,14 @@
 #include "SkinCheckObjects.h"
 
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
 #include "definitions/ConfigLines.h"
 #include "definitions/ObjectBitmapList.h"
 #include "definitions/SpriteConfiguration.h"
 #include "definitions/TPlajerObjectsConfigurationParameters.h"
 #include "platform/GameError.h"
-
-#include <QSet>
-
-#include <algorithm>
-#include <cmath>
 
 namespace karvel {
 
@@ -25,22 +24,17 @@ constexpr int kRowFrames = 20;  // a frame row plays at most this many frames
 QString Indexed(const char* key, int index) { return QStringLiteral("%1[%2]").arg(QLatin1String(key)).arg(index); }
 
 // Highest frame of a range as a frame row plays it; -1 for an empty range.
-std::int64_t RangeTop(int start, int stop)
-{
-    if (stop < start)
-        return -1;
+std::int64_t RangeTop(int start, int stop) {
+    if (stop < start) return -1;
     return std::min<std::int64_t>(stop, std::int64_t{start} + kRowFrames);
 }
 
 }  // namespace
 
 SkinCheckObjects::SkinCheckObjects(SkinCheckContext& context)
-    : context_(context), kinds_(std::make_unique<TObjectKindTable>())
-{
-}
+    : context_(context), kinds_(std::make_unique<TObjectKindTable>()) {}
 
-void SkinCheckObjects::CheckBitmapList(const QString& file, const QString& path)
-{
+void SkinCheckObjects::CheckBitmapList(const QString& file, const QString& path) {
     std::vector<TObjectBitmapEntry> entries;
     try {
         haveBitmapList_ = ReadObjectBitmapList(path, entries);
@@ -52,13 +46,11 @@ void SkinCheckObjects::CheckBitmapList(const QString& file, const QString& path)
         if (!entry.used || sheetFrames_.contains(entry.name))
             continue;  // the first sheet of a name is the one objects get
         sheetFrames_.insert(entry.name, 0);
-        const QString sheet = context_.NamedFile(file, entry.name, entry.name + QStringLiteral(".bmp"),
-                                                 QStringLiteral("object sheet"));
-        if (sheet.isEmpty())
-            continue;
+        const QString sheet =
+            context_.NamedFile(file, entry.name, entry.name + QStringLiteral(".bmp"), QStringLiteral("object sheet"));
+        if (sheet.isEmpty()) continue;
         const QSize size = context_.PictureSize(file, entry.name, sheet);
-        if (!size.isValid())
-            continue;
+        if (!size.isValid()) continue;
         int frames = 0;
         for (const QSize& cell : context_.FieldCellSizes()) {
             if (size.width() % cell.width() || size.height() % cell.height())
@@ -77,8 +69,7 @@ void SkinCheckObjects::CheckBitmapList(const QString& file, const QString& path)
     }
 }
 
-void SkinCheckObjects::CheckKinds(const QString& file, const QString& path, const QString& bitmapListFile)
-{
+void SkinCheckObjects::CheckKinds(const QString& file, const QString& path, const QString& bitmapListFile) {
     try {
         haveKinds_ = ReadObjectKinds(path, *kinds_);
     } catch (const EGameError& e) {
@@ -87,25 +78,20 @@ void SkinCheckObjects::CheckKinds(const QString& file, const QString& path, cons
     }
     const TObjectKindTable& kinds = *kinds_;
     reachableKinds_ = 0;
-    while (reachableKinds_ < kMaxObjectKinds && kinds[reachableKinds_])
-        ++reachableKinds_;
-    if (reachableKinds_ == 0)
-        context_.Problem(file, {}, QStringLiteral("defines no kind 0, so no object can be made"));
+    while (reachableKinds_ < kMaxObjectKinds && kinds[reachableKinds_]) ++reachableKinds_;
+    if (reachableKinds_ == 0) context_.Problem(file, {}, QStringLiteral("defines no kind 0, so no object can be made"));
     for (int k = reachableKinds_ + 1; k < kMaxObjectKinds; ++k)
         if (kinds[k])
             context_.Problem(file, Indexed("name", k),
                              QStringLiteral("kind %1 comes after the missing kind %2 and is never found")
                                  .arg(k)
                                  .arg(reachableKinds_));
-    for (int k = 0; k < reachableKinds_; ++k)
-        CheckKind(file, k, *kinds[k], bitmapListFile);
+    for (int k = 0; k < reachableKinds_; ++k) CheckKind(file, k, *kinds[k], bitmapListFile);
 }
 
 void SkinCheckObjects::CheckKind(const QString& file, int k, const TObjectConfigurationParameters& kind,
-                                 const QString& bitmapListFile)
-{
-    if (kind.name.isEmpty())
-        context_.Problem(file, Indexed("name", k), QStringLiteral("kind %1 has no name").arg(k));
+                                 const QString& bitmapListFile) {
+    if (kind.name.isEmpty()) context_.Problem(file, Indexed("name", k), QStringLiteral("kind %1 has no name").arg(k));
     if (kind.type > 2)
         context_.Problem(file, Indexed("type", k),
                          QStringLiteral("type %1 makes no objects (0 ship, 1 mine, 2 animation)").arg(kind.type));
@@ -139,12 +125,11 @@ void SkinCheckObjects::CheckKind(const QString& file, int k, const TObjectConfig
         if (!sheetFrames_.contains(kind.resource))
             context_.Problem(file, Indexed("resource", k),
                              QStringLiteral("bitmap '%1' is not listed in %2").arg(kind.resource, bitmapListFile));
-        else
-            sheetFrames = sheetFrames_.value(kind.resource);
+        else sheetFrames = sheetFrames_.value(kind.resource);
     }
 
-    const QString sprite =
-        context_.NamedFile(file, Indexed("resourcecfgfilename", k), kind.resourceConfigFileName, QStringLiteral("sprite file"));
+    const QString sprite = context_.NamedFile(file, Indexed("resourcecfgfilename", k), kind.resourceConfigFileName,
+                                              QStringLiteral("sprite file"));
     if (!sprite.isEmpty()) {
         const std::int64_t highest = HighestFrame(kind, sprite);
         if (sheetFrames > 0 && highest >= sheetFrames)
@@ -164,11 +149,9 @@ void SkinCheckObjects::CheckKind(const QString& file, int k, const TObjectConfig
     }
 }
 
-void SkinCheckObjects::CheckButtonPicture(const QString& file, const QString& key, const QString& value)
-{
+void SkinCheckObjects::CheckButtonPicture(const QString& file, const QString& key, const QString& value) {
     const QString path = context_.NamedFile(file, key, value, QStringLiteral("button picture"));
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     const QSize size = context_.PictureSize(file, key, path);
     if (size.isValid() && size.width() % 4 != 0)
         context_.Problem(file, key,
@@ -177,15 +160,13 @@ void SkinCheckObjects::CheckButtonPicture(const QString& file, const QString& ke
                              .arg(size.width()));
 }
 
-std::int64_t SkinCheckObjects::HighestFrame(const TObjectConfigurationParameters& kind, const QString& spritePath)
-{
+std::int64_t SkinCheckObjects::HighestFrame(const TObjectConfigurationParameters& kind, const QString& spritePath) {
     const std::int64_t parts = std::clamp(kind.numberOfCells, 1, kMaxParts);
     try {
         if (kind.type == 2) {
             const auto s = TAnimationSpriteConfigurationParameters::Read(spritePath);
             std::int64_t top = RangeTop(s.bangStart, s.bangStop);
-            if (top >= 0)
-                top += std::int64_t{s.dispToNextPart} * (parts - 1);
+            if (top >= 0) top += std::int64_t{s.dispToNextPart} * (parts - 1);
             return std::max<std::int64_t>(top, s.afterBang);
         }
         const auto s = TShipSpriteConfigurationParameters::Read(spritePath);
@@ -201,8 +182,7 @@ std::int64_t SkinCheckObjects::HighestFrame(const TObjectConfigurationParameters
     }
 }
 
-void SkinCheckObjects::CheckAllotments(const QString& file, const QString& path, const QString& kindsFile)
-{
+void SkinCheckObjects::CheckAllotments(const QString& file, const QString& path, const QString& kindsFile) {
     auto table = std::make_unique<TAllotmentTable>();
     try {
         ReadAllotments(path, *table);
@@ -211,10 +191,8 @@ void SkinCheckObjects::CheckAllotments(const QString& file, const QString& path,
     }
     const TAllotmentTable& allotments = *table;
     int reachable = 0;
-    while (reachable < kMaxAllotments && allotments[reachable])
-        ++reachable;
-    if (reachable == 0)
-        context_.Problem(file, {}, QStringLiteral("defines no allotment 0, so nobody gets objects"));
+    while (reachable < kMaxAllotments && allotments[reachable]) ++reachable;
+    if (reachable == 0) context_.Problem(file, {}, QStringLiteral("defines no allotment 0, so nobody gets objects"));
     for (int a = reachable + 1; a < kMaxAllotments; ++a)
         if (allotments[a])
             context_.Problem(file, Indexed("objectname", a),
@@ -238,59 +216,58 @@ void SkinCheckObjects::CheckAllotments(const QString& file, const QString& path,
             copies = 0;
         }
         copies = std::max(copies, 0);
-        if (!haveKinds_)
-            continue;
+        if (!haveKinds_) continue;
         const TObjectConfigurationParameters* kind = nullptr;
         for (int k = 0; k < reachableKinds_ && !kind; ++k)
-            if ((*kinds_)[k]->name == allotment.objectName)
-                kind = (*kinds_)[k].get();
+            if ((*kinds_)[k]->name == allotment.objectName) kind = (*kinds_)[k].get();
         if (!kind) {
             context_.Problem(file, Indexed("objectname", a),
                              QStringLiteral("no kind named '%1' in %2").arg(allotment.objectName, kindsFile));
             continue;
         }
-        if (player != 0 && player != 1)
-            continue;
+        if (player != 0 && player != 1) continue;
         if (kind->type <= 1) {
             objects[player] += copies;
-            if (kind->type == 0)
-                ships[player] += copies;
+            if (kind->type == 0) ships[player] += copies;
         } else if (kind->type == 2) {
             animations[player] += copies;
         }
-        if (player != 0 || kind->type > 1 || copies == 0)
-            continue;
-        const int pictures = (kind->pictureForSetButton.isEmpty() ? 0 : 1) + (kind->pictureForTurnedSetButton.isEmpty() ? 0 : 1);
+        if (player != 0 || kind->type > 1 || copies == 0) continue;
+        const int pictures =
+            (kind->pictureForSetButton.isEmpty() ? 0 : 1) + (kind->pictureForTurnedSetButton.isEmpty() ? 0 : 1);
         if (pictures == 0)
-            context_.Problem(file, Indexed("objectname", a),
-                             QStringLiteral("player 0 gets '%1', which has no placement button picture and can never be placed")
-                                 .arg(kind->name));
+            context_.Problem(
+                file, Indexed("objectname", a),
+                QStringLiteral("player 0 gets '%1', which has no placement button picture and can never be placed")
+                    .arg(kind->name));
         // Placement buttons are made per run of equal kind names, as the player lists them.
-        if (firstButtonType || kind->name != lastButtonType)
-            buttons += pictures;
+        if (firstButtonType || kind->name != lastButtonType) buttons += pictures;
         firstButtonType = false;
         lastButtonType = kind->name;
     }
-    if (!haveKinds_)
-        return;
+    if (!haveKinds_) return;
     for (int player = 0; player < 2; ++player) {
         if (objects[player] > kMaxObjectsPerPlayer)
-            context_.Problem(file, {}, QStringLiteral("player %1 gets %2 ships and mines; at most %3 are kept")
-                                           .arg(player)
-                                           .arg(objects[player])
-                                           .arg(kMaxObjectsPerPlayer));
+            context_.Problem(file, {},
+                             QStringLiteral("player %1 gets %2 ships and mines; at most %3 are kept")
+                                 .arg(player)
+                                 .arg(objects[player])
+                                 .arg(kMaxObjectsPerPlayer));
         if (animations[player] > kMaxAnimationsPerPlayer)
-            context_.Problem(file, {}, QStringLiteral("player %1 gets %2 animations; at most %3 are kept")
-                                           .arg(player)
-                                           .arg(animations[player])
-                                           .arg(kMaxAnimationsPerPlayer));
+            context_.Problem(file, {},
+                             QStringLiteral("player %1 gets %2 animations; at most %3 are kept")
+                                 .arg(player)
+                                 .arg(animations[player])
+                                 .arg(kMaxAnimationsPerPlayer));
         if (ships[player] == 0)
-            context_.Problem(file, {}, QStringLiteral("player %1 gets no ship, so a game would end at once").arg(player));
+            context_.Problem(file, {},
+                             QStringLiteral("player %1 gets no ship, so a game would end at once").arg(player));
     }
     if (buttons > kMaxPlacementButtons)
-        context_.Problem(file, {}, QStringLiteral("player 0 needs %1 placement buttons; only %2 are made")
-                                       .arg(buttons)
-                                       .arg(kMaxPlacementButtons));
+        context_.Problem(file, {},
+                         QStringLiteral("player 0 needs %1 placement buttons; only %2 are made")
+                             .arg(buttons)
+                             .arg(kMaxPlacementButtons));
 }
 
 }  // namespace karvel

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "SkinCheckContext.h"
-#include "definitions/TObjectConfigurationParameters.h"
-
 #include <QHash>
 #include <QString>
-
 #include <cstdint>
 #include <memory>
+
+#include "SkinCheckContext.h"
+#include "definitions/TObjectConfigurationParameters.h"
 
 namespace karvel {
 

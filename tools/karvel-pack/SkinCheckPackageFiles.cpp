@@ -1,13 +1,13 @@
 #include "SkinCheckPackageFiles.h"
 
-#include "definitions/SkinKeyTable.h"
+#include <QFileInfo>
+#include <QImageReader>
+
 #include "definitions/ConfigLines.h"
+#include "definitions/SkinKeyTable.h"
 #include "definitions/ValueConversions.h"
 #include "platform/GameError.h"
 #include "platform/TCursorFile.h"
-
-#include <QFileInfo>
-#include <QImageReader>
 
 namespace karvel {
 
@@ -19,15 +19,13 @@ const QString kPreviewFile = QStringLiteral("aboutksk.jpg");
 
 }  // namespace
 
-void SkinCheckPackageFiles::Run()
-{
+void SkinCheckPackageFiles::Run() {
     CheckCursors();
     CheckVersion();
     CheckPreview();
 }
 
-void SkinCheckPackageFiles::CheckCursors()
-{
+void SkinCheckPackageFiles::CheckCursors() {
     for (const TSkinCursor& cursor : kSkinCursors) {
         // The animated file wins when both exist, as the game loads it.
         QString name = QLatin1String(cursor.name) + QStringLiteral(".ani");
@@ -42,13 +40,11 @@ void SkinCheckPackageFiles::CheckCursors()
             continue;
         }
         TCursorFile file;
-        if (!file.Load(path))
-            context_.Problem(name, {}, QStringLiteral("refused: %1").arg(file.Error()));
+        if (!file.Load(path)) context_.Problem(name, {}, QStringLiteral("refused: %1").arg(file.Error()));
     }
 }
 
-void SkinCheckPackageFiles::CheckVersion()
-{
+void SkinCheckPackageFiles::CheckVersion() {
     const QString path = context_.FixedFile(kVersionFile);
     if (path.isEmpty()) {
         context_.Problem(kVersionFile, {}, QStringLiteral("missing: the skin dialog ignores a package without it"));
@@ -64,12 +60,14 @@ void SkinCheckPackageFiles::CheckVersion()
         const QString& first = lines.first();
         const int equals = first.indexOf(QLatin1Char('='));
         if (equals < 0) {
-            context_.Problem(kVersionFile, {}, QStringLiteral("first line '%1' has no '='; the version counts as 0").arg(first));
+            context_.Problem(kVersionFile, {},
+                             QStringLiteral("first line '%1' has no '='; the version counts as 0").arg(first));
             return;
         }
         const QString key = first.left(equals);
         if (key != kVersionKey) {
-            context_.Problem(kVersionFile, key, QStringLiteral("the first line's key must be exactly '%1'").arg(kVersionKey));
+            context_.Problem(kVersionFile, key,
+                             QStringLiteral("the first line's key must be exactly '%1'").arg(kVersionKey));
             return;
         }
         const int version = StrToIntStrict(first.mid(equals + 1));
@@ -81,8 +79,7 @@ void SkinCheckPackageFiles::CheckVersion()
     }
 }
 
-void SkinCheckPackageFiles::CheckPreview()
-{
+void SkinCheckPackageFiles::CheckPreview() {
     const QString path = context_.FixedFile(kPreviewFile);
     if (path.isEmpty()) {
         context_.Problem(kPreviewFile, {}, QStringLiteral("missing: the skin load stops at the skin dialog"));

@@ -71,7 +71,8 @@ int Pack(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
         karvel::pack::PackageBuilder builder(positional[0], positional[1], password, options);
         const auto result = builder.Build();
-        out << "packed " << result.members << " files (" << result.plainBytes << " bytes) into " << positional[1] << "\n";
+        out << "packed " << result.members << " files (" << result.plainBytes << " bytes) into " << positional[1]
+            << "\n";
         return kExitOk;
     } catch (const karvel::pack::PackError& e) {
         err << "karvel-pack: " << e.Message() << "\n";

@@ -18,8 +18,7 @@ public:
     void LayoutObjectButtons() override {}
     int ShowInfo(int kind, const QString& text) override;
     void ShowMessage(const QString& text) override { messages_.append(text); }
-    void ShowLeftPlayer(const QString&, const QString&, int, const QString&, const QString&,
-                        const QString&) override {}
+    void ShowLeftPlayer(const QString&, const QString&, int, const QString&, const QString&, const QString&) override {}
     void ShowRightPlayer(const QString&, const QString&, int, const QString&) override {}
     int PaintBoxCursor() const override { return cursor_; }
     void SetPaintBoxCursor(int cursor) override { cursor_ = cursor; }

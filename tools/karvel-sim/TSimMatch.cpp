@@ -21,8 +21,7 @@ constexpr int ScreenHeight = 768;
 }  // namespace
 
 QString TSimMatch::GameTypeFile(const QString& skinFolder, const QString& gameType) {
-    QStringList lines =
-        LoadPreparedConfigFile(PackageFileResolver::PathFor(skinFolder, QStringLiteral("gtypes.cfg")));
+    QStringList lines = LoadPreparedConfigFile(PackageFileResolver::PathFor(skinFolder, QStringLiteral("gtypes.cfg")));
     QString first;
     for (const QString& line : lines) {
         QString name, value;
@@ -34,8 +33,7 @@ QString TSimMatch::GameTypeFile(const QString& skinFolder, const QString& gameTy
     return first;
 }
 
-TSimMatch::TSimMatch(const SimOptions& options)
-    : options_(options), random_(options.seed) {
+TSimMatch::TSimMatch(const SimOptions& options) : options_(options), random_(options.seed) {
     folder_ = options_.skinDir;
     if (!folder_.endsWith(QLatin1Char('/'))) folder_ += QLatin1Char('/');
 

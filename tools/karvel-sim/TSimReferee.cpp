@@ -52,8 +52,7 @@ void TSimReferee::MoveStarted(TKVPlayer& player, int row, int column, int /*butt
     ++attackShots_[side];
     const TPoleCell* cell = field_->Cell(row, column);
     if (!cell || !cell->Owner() || cell->Owner() == &player)
-        Violation(QStringLiteral("%1 shot at an own or unowned cell %2,%3")
-                      .arg(player.Name()).arg(row).arg(column));
+        Violation(QStringLiteral("%1 shot at an own or unowned cell %2,%3").arg(player.Name()).arg(row).arg(column));
 }
 
 void TSimReferee::StageChanged(TKVPlayer& player, std::uint8_t from, std::uint8_t to) {
@@ -76,13 +75,18 @@ void TSimReferee::CheckFleet(const TKVPlayer& player) {
         const bool destroyed = object->GetState() == ssDestroyed;
         if (destroyed != (parts == 0))
             Violation(QStringLiteral("%1: ship %2 in state %3 with %4 intact parts")
-                          .arg(player.Name(), object->GetName()).arg(object->GetState()).arg(parts));
+                          .arg(player.Name(), object->GetName())
+                          .arg(object->GetState())
+                          .arg(parts));
         intact += parts;
         if (!destroyed) ++afloat;
     }
     if (intact != player.RemainingStrength() || afloat != player.ShipsAfloat())
         Violation(QStringLiteral("%1: %2 intact parts in %3 ships, recounted %4 in %5")
-                      .arg(player.Name()).arg(intact).arg(afloat).arg(player.RemainingStrength())
+                      .arg(player.Name())
+                      .arg(intact)
+                      .arg(afloat)
+                      .arg(player.RemainingStrength())
                       .arg(player.ShipsAfloat()));
 }
 
@@ -93,9 +97,7 @@ void TSimReferee::AfterStep() {
     CheckFleet(right_);
 }
 
-bool TSimReferee::Over() const {
-    return started_ && left_.GetStage() == psIdle && right_.GetStage() == psIdle;
-}
+bool TSimReferee::Over() const { return started_ && left_.GetStage() == psIdle && right_.GetStage() == psIdle; }
 
 void TSimReferee::EndGame() {
     started_ = false;

@@ -34,13 +34,25 @@ QString Json(const SimResult& r) {
 
 QString Summary(const SimOptions& o, const SimResult& r) {
     QString text;
-    text += QStringLiteral("Games: %1 played, %2 finished, %3 rule violations\n").arg(r.games).arg(r.finished).arg(r.violations);
+    text += QStringLiteral("Games: %1 played, %2 finished, %3 rule violations\n")
+                .arg(r.games)
+                .arg(r.finished)
+                .arg(r.violations);
     auto percent = [&](int wins) { return r.finished > 0 ? 100.0 * wins / r.finished : 0.0; };
-    text += QStringLiteral("Left (level %1): %2 wins (%3 %)\n").arg(o.leftLevel).arg(r.leftWins).arg(percent(r.leftWins), 0, 'f', 1);
-    text += QStringLiteral("Right (level %1): %2 wins (%3 %)\n").arg(o.rightLevel).arg(r.rightWins).arg(percent(r.rightWins), 0, 'f', 1);
-    text += QStringLiteral("Moves per game: %1; shots of the winner: %2\n").arg(r.avgMoves, 0, 'f', 2).arg(r.avgShotsWinner, 0, 'f', 2);
+    text += QStringLiteral("Left (level %1): %2 wins (%3 %)\n")
+                .arg(o.leftLevel)
+                .arg(r.leftWins)
+                .arg(percent(r.leftWins), 0, 'f', 1);
+    text += QStringLiteral("Right (level %1): %2 wins (%3 %)\n")
+                .arg(o.rightLevel)
+                .arg(r.rightWins)
+                .arg(percent(r.rightWins), 0, 'f', 1);
+    text += QStringLiteral("Moves per game: %1; shots of the winner: %2\n")
+                .arg(r.avgMoves, 0, 'f', 2)
+                .arg(r.avgShotsWinner, 0, 'f', 2);
     text += QStringLiteral("Game time per game: %1 s; speed: %2 games per second\n")
-                .arg(r.virtualSecondsPerGame, 0, 'f', 2).arg(r.gamesPerSecond, 0, 'f', 1);
+                .arg(r.virtualSecondsPerGame, 0, 'f', 2)
+                .arg(r.gamesPerSecond, 0, 'f', 1);
     for (const QString& v : r.violationTexts) text += QStringLiteral("violation: ") + v + QLatin1Char('\n');
     return text;
 }
@@ -61,7 +73,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!QDir(options.skinDir).exists()) {
-        Print(stderr, QStringLiteral("karvel-sim: no such skin folder: ") + options.skinDir + QLatin1Char('\n') + SimUsage());
+        Print(stderr,
+              QStringLiteral("karvel-sim: no such skin folder: ") + options.skinDir + QLatin1Char('\n') + SimUsage());
         return 2;
     }
     SimResult result;
