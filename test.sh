@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+./scripts/check-format.sh
 ./scripts/build.sh build Release
 jobs=$(nproc)
 (cd build && ctest --output-on-failure --timeout 120 -j "$jobs")

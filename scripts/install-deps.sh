@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-multimedia-dev
   libunrar-dev unrar
   libjpeg62-turbo-dev libssl-dev
