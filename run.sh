@@ -4,9 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/build.sh build Release
-if [ -x build/bin/karvel ]; then
-  exec build/bin/karvel "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: built into build/; no display to show the game on." >&2
+  echo "run.sh: start it from a desktop session (build/bin/karvel), or under Xvfb: xvfb-run -a build/bin/karvel" >&2
+  exit 1
 fi
-echo "Built into build/: the game window is not part of this build yet."
-echo "Programs in build/bin: $(ls build/bin | tr '\n' ' ')"
-echo "Data in build/share/karvel: $(cd build/share/karvel && find . -type f | sort | tr '\n' ' ')"
+exec build/bin/karvel "$@"
