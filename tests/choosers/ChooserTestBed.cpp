@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QImage>
 #include <cstdio>
-#include <jpeglib.h>
 #include <vector>
 
 #include "PackageBuilder.h"
 #include "platform/PackagePassword.h"
 #include "presentation/TSkinReader.h"
+#include "support/JpegEncoder.h"
 
 namespace karvel::test {
 
@@ -81,30 +81,9 @@ QString PackageBed::SoundPackage(const QString& name, const QByteArray& versionL
 QStringList PackageBed::PreviewFiles() const { return QDir(previewDir_).entryList(QDir::Files | QDir::Hidden); }
 
 QByteArray PackageBed::Jpeg(int width, int height) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(width * 3, 0);
-    for (int x = 0; x < width; ++x) row[x * 3 + 1] = 200;  // green
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    free(buffer);
-    return result;
+    QImage picture(width, height, QImage::Format_RGB888);
+    picture.fill(QColor(0, 200, 0));
+    return EncodeJpeg(picture, 75);
 }
 
 }  // namespace karvel::test

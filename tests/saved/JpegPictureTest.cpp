@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <vector>
 
 #include "platform/TJpegPicture.h"
+#include "support/JpegEncoder.h"
 
 using namespace karvel;
 
@@ -14,40 +14,13 @@ namespace {
 
 // A JPEG made by libjpeg itself: the left half red, the right half blue (or black and white).
 QByteArray EncodeJpeg(int width, int height, bool gray) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = gray ? 1 : 3;
-    info.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(width * info.input_components);
-    for (int x = 0; x < width; ++x) {
-        const bool left = x < width / 2;
-        if (gray) {
-            row[x] = left ? 0 : 255;
-        } else {
-            row[x * 3] = left ? 255 : 0;
-            row[x * 3 + 1] = 0;
-            row[x * 3 + 2] = left ? 0 : 255;
+    QImage picture(width, height, gray ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool left = x < width / 2;
+            picture.setPixelColor(x, y, gray ? (left ? Qt::black : Qt::white) : (left ? Qt::red : Qt::blue));
         }
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    free(buffer);
-    return result;
+    return test::EncodeJpeg(picture);
 }
 
 bool Near(QRgb pixel, int red, int green, int blue) {
