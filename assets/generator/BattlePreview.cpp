@@ -28,26 +28,26 @@ QImage FrameOf(const QImage& sheet, int index) {
 
 class Board {
 public:
-    Board(const QString& f, QImage& img) : folder(f), image(img) {}
+    Board(const QString& f, QImage& img) : folder_(f), image_(img) {}
 
     void Draw(int row, int column, const QImage& frame) {
         const QPoint at = MainWindowPainter::FieldOrigin() + QPoint(column * kCell, row * kCell);
-        const QImage under = image.copy(QRect(at, QSize(kCell, kCell)));
-        QPainter p(&image);
+        const QImage under = image_.copy(QRect(at, QSize(kCell, kCell)));
+        QPainter p(&image_);
         p.drawImage(at, PaintKit::Unkeyed(frame, under));
     }
     // frameOf(part) gives the block frame each part shows.
     template <typename F>
     void Ship(int length, bool turned, int row, int column, F frameOf) {
-        const QImage sheet = Load(folder, QString("ship%1").arg(length));
+        const QImage sheet = Load(folder_, QString("ship%1").arg(length));
         for (int part = 0; part < length; ++part) {
             const int index = frameOf(part) + ShipFrameLayout::Block * (part + length * (turned ? 1 : 0));
             Draw(turned ? row + part : row, turned ? column : column + part, FrameOf(sheet, index));
         }
     }
 
-    QString folder;
-    QImage& image;
+    QString folder_;
+    QImage& image_;
 };
 
 std::map<QString, QString> Layout(const QString& folder) {

@@ -17,8 +17,8 @@ public:
 
     DialogFrame(int width, int height, const QString& title);
 
-    QPainter& Painter() { return painter; }
-    QImage& Image() { return image; }
+    QPainter& Painter() { return painter_; }
+    QImage& Image() { return image_; }
     void Caption(const QRect& r, const QString& text, int flags = Qt::AlignLeft | Qt::AlignVCenter);
     void Note(const QRect& r, const QString& text);
     void EditWell(const QRect& r);
@@ -32,8 +32,8 @@ public:
                 const QString& bgrKey, const QString& capKey);
 
 private:
-    QImage image;
-    QPainter painter;
-    QImage mask;
-    QString title;
+    QImage image_;
+    QPainter painter_;
+    QImage mask_;
+    QString title_;
 };

@@ -38,8 +38,8 @@ private:
     void MockText(const QRect& r, const QString& text);
     void MockEnd(const QString& name);
 
-    SkinOutput& out;
-    SkinConfigWriter& cfg;
-    QImage mock;
-    QColor body;  // the plate colour the shared buttons are blended over
+    SkinOutput& out_;
+    SkinConfigWriter& cfg_;
+    QImage mock_;
+    QColor body_;  // the plate colour the shared buttons are blended over
 };

@@ -44,7 +44,7 @@ QString ShipSpriteText() {
 
 }  // namespace
 
-GameDefinitionWriter::GameDefinitionWriter(SkinOutput& output) : out(output) {}
+GameDefinitionWriter::GameDefinitionWriter(SkinOutput& output) : out_(output) {}
 
 QString GameDefinitionWriter::ShapeText(int cells, bool turned) const {
     QStringList parts;
@@ -55,8 +55,8 @@ QString GameDefinitionWriter::ShapeText(int cells, bool turned) const {
 void GameDefinitionWriter::WriteCells() {
     const WaterPainter water(CellSize);
     for (int r = 0; r < WaterPainter::Period; ++r)
-        for (int c = 0; c < WaterPainter::Period; ++c) out.SaveBmp(WaterName(r, c) + ".bmp", water.Tile(r, c));
-    for (int r = 0; r < 2; ++r) out.SaveBmp(QString("sep%1.bmp").arg(r), water.Separator(r));
+        for (int c = 0; c < WaterPainter::Period; ++c) out_.SaveBmp(WaterName(r, c) + ".bmp", water.Tile(r, c));
+    for (int r = 0; r < 2; ++r) out_.SaveBmp(QString("sep%1.bmp").arg(r), water.Separator(r));
 }
 
 void GameDefinitionWriter::WriteField(const QString& fileName, const std::vector<std::pair<int, int>>& shoals) {
@@ -83,10 +83,10 @@ void GameDefinitionWriter::WriteField(const QString& fileName, const std::vector
                 type = 2;
                 resource = ShoalName(r, c);
                 bool known = false;
-                for (auto [kr, kc] : shoalCells) known = known || (kr == r && kc == c);
+                for (auto [kr, kc] : shoalCells_) known = known || (kr == r && kc == c);
                 if (!known) {
-                    out.SaveBmp(resource + ".bmp", water.Shoal(r, c, int(shoalCells.size())));
-                    shoalCells.emplace_back(r, c);
+                    out_.SaveBmp(resource + ".bmp", water.Shoal(r, c, int(shoalCells_.size())));
+                    shoalCells_.emplace_back(r, c);
                 }
             }
             lines << QString("ctype[%1]=%2").arg(n).arg(type) << QString("cplayerid[%1]=%2").arg(n).arg(player)
@@ -94,48 +94,48 @@ void GameDefinitionWriter::WriteField(const QString& fileName, const std::vector
                   << QString("crtype[%1]=0").arg(n) << QString("crheight[%1]=0").arg(n)
                   << QString("crtraficability[%1]=5").arg(n) << QString("crdefaultstate[%1]=0").arg(n);
         }
-    out.SaveText(fileName, lines.join("\n") + "\n");
+    out_.SaveText(fileName, lines.join("\n") + "\n");
 }
 
 void GameDefinitionWriter::WriteObjectPictures() {
     const ShipPainter ships(CellSize);
-    for (int len = 1; len <= 5; ++len) out.SaveBmp(QString("ship%1.bmp").arg(len), ships.Sheet(len));
+    for (int len = 1; len <= 5; ++len) out_.SaveBmp(QString("ship%1.bmp").arg(len), ships.Sheet(len));
     const MinePainter mine(CellSize);
-    out.SaveBmp("mine.bmp", mine.Sheet());
-    out.SaveBmp("splash.bmp", SplashPainter(CellSize).Sheet());
+    out_.SaveBmp("mine.bmp", mine.Sheet());
+    out_.SaveBmp("splash.bmp", SplashPainter(CellSize).Sheet());
 
     const QSize cell = PlacementButtonCell();
     const QSize box(cell.width() - 14, cell.height() - 14);
     const QColor panel(20, 30, 44);  // the slot wells of the placement panel behind the buttons
     for (int len = 1; len <= 5; ++len) {
         const QString caption = QString::number(len);
-        out.SaveBmp(
+        out_.SaveBmp(
             QString("setship%1.bmp").arg(len),
             ButtonPainter::FourState(cell, ButtonPainter::PictureFace(ships.Icon(len, false, box), caption), panel));
         if (len > 1)
-            out.SaveBmp(
+            out_.SaveBmp(
                 QString("setship%1a.bmp").arg(len),
                 ButtonPainter::FourState(cell, ButtonPainter::PictureFace(ships.Icon(len, true, box), caption), panel));
     }
-    out.SaveBmp("setmine.bmp",
-                ButtonPainter::FourState(cell, ButtonPainter::PictureFace(mine.Icon(QSize(34, 34)), ""), panel));
+    out_.SaveBmp("setmine.bmp",
+                 ButtonPainter::FourState(cell, ButtonPainter::PictureFace(mine.Icon(QSize(34, 34)), ""), panel));
 
-    out.SaveText("objres.cfg",
-                 "// Object bitmaps and their transparent colour; the line number is the slot.\n"
-                 "ship1=clFuchsia\nship2=clFuchsia\nship3=clFuchsia\nship4=clFuchsia\nship5=clFuchsia\n"
-                 "mine=clFuchsia\nsplash=clFuchsia\n");
-    for (int len = 1; len <= 5; ++len) out.SaveText(QString("ship%1.cfg").arg(len), ShipSpriteText());
-    out.SaveText("mine.cfg", ShipSpriteText());
-    out.SaveText("splash.cfg", QString("disptonextpart=%1\nsiabangstart=0\nsiabangstop=%2\nsiafterbang=%3\n")
-                                   .arg(SplashPainter::Block)
-                                   .arg(SplashPainter::Frames - 1)
-                                   .arg(SplashPainter::Mark));
+    out_.SaveText("objres.cfg",
+                  "// Object bitmaps and their transparent colour; the line number is the slot.\n"
+                  "ship1=clFuchsia\nship2=clFuchsia\nship3=clFuchsia\nship4=clFuchsia\nship5=clFuchsia\n"
+                  "mine=clFuchsia\nsplash=clFuchsia\n");
+    for (int len = 1; len <= 5; ++len) out_.SaveText(QString("ship%1.cfg").arg(len), ShipSpriteText());
+    out_.SaveText("mine.cfg", ShipSpriteText());
+    out_.SaveText("splash.cfg", QString("disptonextpart=%1\nsiabangstart=0\nsiabangstop=%2\nsiafterbang=%3\n")
+                                    .arg(SplashPainter::Block)
+                                    .arg(SplashPainter::Frames - 1)
+                                    .arg(SplashPainter::Mark));
 }
 
 void GameDefinitionWriter::WriteGameType(const QString& typeFile, const QString& kindsFile, const QString& allotFile,
                                          const std::vector<Kind>& kinds, const std::vector<Allotment>& fleet) {
-    out.SaveText(typeFile, QString("objres=objres.cfg\nobjectsresources=objres.cfg\nobjects=%1\nplayersobjects=%2\n")
-                               .arg(kindsFile, allotFile));
+    out_.SaveText(typeFile, QString("objres=objres.cfg\nobjectsresources=objres.cfg\nobjects=%1\nplayersobjects=%2\n")
+                                .arg(kindsFile, allotFile));
 
     QStringList k;
     for (size_t i = 0; i < kinds.size(); ++i) {
@@ -156,7 +156,7 @@ void GameDefinitionWriter::WriteGameType(const QString& typeFile, const QString&
         k << "pictureforsetbtn" + n + pic + ".bmp";
         k << "pictureforsetabtn" + n + (kind.turns ? pic + "a.bmp" : QString());
     }
-    out.SaveText(kindsFile, k.join("\n").mid(1) + "\n");
+    out_.SaveText(kindsFile, k.join("\n").mid(1) + "\n");
 
     QStringList a;
     int index = 0;
@@ -169,7 +169,7 @@ void GameDefinitionWriter::WriteGameType(const QString& typeFile, const QString&
               << "minnumberobjectcopy" + n + QString::number(item.copies)
               << "maxnumberobjectcopy" + n + QString::number(item.copies);
         }
-    out.SaveText(allotFile, a.join("\n").mid(1) + "\n");
+    out_.SaveText(allotFile, a.join("\n").mid(1) + "\n");
 }
 
 void GameDefinitionWriter::WriteAll() {
@@ -177,7 +177,7 @@ void GameDefinitionWriter::WriteAll() {
     WriteField("pole1.cfg", {});
     // A few shoals in each area: nothing can be placed there, but they can be shot at.
     WriteField("pole2.cfg", {{1, 2}, {4, 6}, {7, 3}, {8, 8}, {2, 17}, {5, 13}, {6, 19}, {9, 15}});
-    out.SaveText("polelist.cfg", "Open sea=pole1.cfg\nShoals=pole2.cfg\n");
+    out_.SaveText("polelist.cfg", "Open sea=pole1.cfg\nShoals=pole2.cfg\n");
 
     WriteObjectPictures();
     const Kind splash{"Splash", 2, 1, "splash", false};
@@ -193,5 +193,5 @@ void GameDefinitionWriter::WriteAll() {
         {{"Carrier", 1}, {"Battleship", 1}, {"Cruiser", 2}, {"Destroyer", 2}, {"Boat", 2}, {"Mine", 3}, {"Splash", 1}});
     WriteGameType("classic.cfg", "objkvc.cfg", "plobjc.cfg", {splash, battleship, cruiser, destroyer, boat},
                   {{"Battleship", 1}, {"Cruiser", 2}, {"Destroyer", 3}, {"Boat", 4}, {"Splash", 1}});
-    out.SaveText("gtypes.cfg", "Standard=standard.cfg\nClassic=classic.cfg\n");
+    out_.SaveText("gtypes.cfg", "Standard=standard.cfg\nClassic=classic.cfg\n");
 }

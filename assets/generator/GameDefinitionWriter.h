@@ -42,6 +42,6 @@ private:
                        const std::vector<Kind>& kinds, const std::vector<Allotment>& fleet);
     QString ShapeText(int cells, bool turned) const;
 
-    SkinOutput& out;
-    std::vector<std::pair<int, int>> shoalCells;  // all shoal pictures written so far
+    SkinOutput& out_;
+    std::vector<std::pair<int, int>> shoalCells_;  // all shoal pictures written so far
 };

@@ -69,11 +69,11 @@ QColor Under(const QImage& img, QPoint at) { return img.pixelColor(at.x() + 2, a
 
 }  // namespace
 
-MainWindowPainter::MainWindowPainter(SkinOutput& output, SkinConfigWriter& config) : out(output), cfg(config) {}
+MainWindowPainter::MainWindowPainter(SkinOutput& output, SkinConfigWriter& config) : out_(output), cfg_(config) {}
 
 void MainWindowPainter::Background() {
-    background = PaintKit::Blank(Width, Height, kFrame);
-    QPainter p(&background);
+    background_ = PaintKit::Blank(Width, Height, kFrame);
+    QPainter p(&background_);
     p.setRenderHint(QPainter::Antialiasing);
     PaintKit::MetalPlate(p, QRectF(0, 0, Width, Height), 14, kFrame, 11);
 
@@ -148,8 +148,8 @@ void MainWindowPainter::Background() {
                          "Sink every enemy ship.\nMind the mines!", QColor(180, 196, 212));
     p.end();
 
-    out.SaveBmp("mainform.bmp", background);
-    RegionWriter::Write(RegionWriter::RoundedShape(Width, Height, 14), out.Path("mainform.rgn"));
+    out_.SaveBmp("mainform.bmp", background_);
+    RegionWriter::Write(RegionWriter::RoundedShape(Width, Height, 14), out_.Path("mainform.rgn"));
 
     // Drag mask: the title bar, except where its buttons are.
     QImage mask = PaintKit::Blank(Width, kTitleHeight, Qt::black);
@@ -161,24 +161,24 @@ void MainWindowPainter::Background() {
     mp.drawRect(QRect(kMinimize, kRoundCell));
     mp.drawRect(QRect(kClose, kRoundCell));
     mp.end();
-    out.SaveBmp("maincap.bmp", mask);
+    out_.SaveBmp("maincap.bmp", mask);
 
-    cfg.Comment("Main window");
-    cfg.File("bgr_mainform_filenamebmp", "mainform.bmp");
-    cfg.File("bgr_mainform_filenamemask", "mainform.rgn");
-    cfg.Int("captionbar_left", 0);
-    cfg.Int("captionbar_top", 0);
-    cfg.File("captionbar_maskbitmapfilename", "maincap.bmp");
-    cfg.Int("pole_position_left", FieldOrigin().x());
-    cfg.Int("pole_position_top", FieldOrigin().y());
+    cfg_.Comment("Main window");
+    cfg_.File("bgr_mainform_filenamebmp", "mainform.bmp");
+    cfg_.File("bgr_mainform_filenamemask", "mainform.rgn");
+    cfg_.Int("captionbar_left", 0);
+    cfg_.Int("captionbar_top", 0);
+    cfg_.File("captionbar_maskbitmapfilename", "maincap.bmp");
+    cfg_.Int("pole_position_left", FieldOrigin().x());
+    cfg_.Int("pole_position_top", FieldOrigin().y());
 }
 
 void MainWindowPainter::PlacementPanel() {
-    panel = PaintKit::Blank(kBottomPanel.width(), kBottomPanel.height(), kFrame);
-    QPainter p(&panel);
+    panel_ = PaintKit::Blank(kBottomPanel.width(), kBottomPanel.height(), kFrame);
+    QPainter p(&panel_);
     p.setRenderHint(QPainter::Antialiasing);
     // The panel replaces the bottom plate, so it starts from the same corner pixels.
-    p.drawImage(0, 0, background.copy(kBottomPanel));
+    p.drawImage(0, 0, background_.copy(kBottomPanel));
     PaintKit::MetalPlate(p, QRectF(0, 0, kBottomPanel.width(), kBottomPanel.height()), 8, QColor(40, 62, 88), 16);
     p.setFont(PaintKit::Font(12, true));
     PaintKit::ShadowText(p, QRectF(14, 2, 400, 24), Qt::AlignLeft | Qt::AlignVCenter, "PLACE YOUR FLEET",
@@ -194,15 +194,15 @@ void MainWindowPainter::PlacementPanel() {
                        6, QColor(20, 30, 44));
     }
     p.end();
-    out.SaveBmp("setpanel.bmp", panel);
+    out_.SaveBmp("setpanel.bmp", panel_);
 
-    cfg.Comment("Placement panel and its eight object slots");
-    cfg.File("bgr_setmain_filenamebmp", "setpanel.bmp");
-    cfg.Int("bgr_setmain_left", kBottomPanel.left());
-    cfg.Int("bgr_setmain_top", kBottomPanel.top());
+    cfg_.Comment("Placement panel and its eight object slots");
+    cfg_.File("bgr_setmain_filenamebmp", "setpanel.bmp");
+    cfg_.Int("bgr_setmain_left", kBottomPanel.left());
+    cfg_.Int("bgr_setmain_top", kBottomPanel.top());
     for (int i = 0; i < 8; ++i) {
-        cfg.Int(QString("btn_set_left%1").arg(i), kSlotLeft + i * kSlotStep);
-        cfg.Int(QString("btn_set_top%1").arg(i), kSlotTop);
+        cfg_.Int(QString("btn_set_left%1").arg(i), kSlotLeft + i * kSlotStep);
+        cfg_.Int(QString("btn_set_top%1").arg(i), kSlotTop);
     }
 }
 
@@ -223,7 +223,7 @@ void MainWindowPainter::Buttons() {
         const QPoint at(kMenuLeft[i], kMenuTop);
         buttons.push_back(
             {menuName[i], at, menuHint[i], "btn" + menuName[i] + ".bmp",
-             ButtonPainter::FourState(kMenuCell, ButtonPainter::TextFace(menuText[i], 13), Under(background, at)), 4});
+             ButtonPainter::FourState(kMenuCell, ButtonPainter::TextFace(menuText[i], 13), Under(background_, at)), 4});
     }
 
     auto logoFace = [](QPainter& p, const QRectF& r, int state) {
@@ -246,7 +246,7 @@ void MainWindowPainter::Buttons() {
             QColor(0, 0, 0, 200), QPointF(1.5, 1.5));
     };
     buttons.push_back({"karvel", kLogo.topLeft(), "Karvel home page", "btnkarvel.bmp",
-                       ButtonPainter::FiveCell(kLogo.size(), logoFace, Under(background, kLogo.topLeft()), 8), 5});
+                       ButtonPainter::FiveCell(kLogo.size(), logoFace, Under(background_, kLogo.topLeft()), 8), 5});
 
     auto minimizeIcon = [](QPainter& p, const QRectF& r, int state) {
         p.setPen(QPen(ButtonPainter::StateInk(state), 2.4, Qt::SolidLine, Qt::RoundCap));
@@ -260,12 +260,12 @@ void MainWindowPainter::Buttons() {
     buttons.push_back(
         {"minimize", kMinimize, "Minimize", "btnminimize.bmp",
          ButtonPainter::FiveCell(kRoundCell, ButtonPainter::IconFace(minimizeIcon, PaintKit::Steel(), true),
-                                 Under(background, kMinimize), 15),
+                                 Under(background_, kMinimize), 15),
          5});
     buttons.push_back(
         {"close", kClose, "Close", "btnclose.bmp",
          ButtonPainter::FiveCell(kRoundCell, ButtonPainter::IconFace(closeIcon, QColor(150, 40, 36), true),
-                                 Under(background, kClose), 15),
+                                 Under(background_, kClose), 15),
          5});
 
     auto arrow = [](bool left) {
@@ -281,7 +281,7 @@ void MainWindowPainter::Buttons() {
         };
     };
     // The scroll buttons stand on the placement panel, so they are blended over its colour.
-    const QColor panelColour = panel.pixelColor(kScrollLeft - kBottomPanel.topLeft() + QPoint(2, 2));
+    const QColor panelColour = panel_.pixelColor(kScrollLeft - kBottomPanel.topLeft() + QPoint(2, 2));
     buttons.push_back({"scrollleft", kScrollLeft, "Previous ships", "btnscrollleft.bmp",
                        ButtonPainter::FiveCell(kScrollCell, ButtonPainter::IconFace(arrow(true)), panelColour, 6), 5});
     buttons.push_back({"scrollright", kScrollRight, "More ships", "btnscrollright.bmp",
@@ -289,27 +289,27 @@ void MainWindowPainter::Buttons() {
 
     // The loader reads the buttons in this order: newgame, game, settings, help, karvel,
     // minimize, close, then the two scroll buttons (which take no nvwset).
-    cfg.Comment("Main window buttons: strips of 4 cells (top-left pixel transparent) or 5 (last cell the mask)");
+    cfg_.Comment("Main window buttons: strips of 4 cells (top-left pixel transparent) or 5 (last cell the mask)");
     for (const Main& b : buttons) {
-        out.SaveBmp(b.file, b.strip);
+        out_.SaveBmp(b.file, b.strip);
         const QString k = "btn_" + b.name;
-        cfg.Place(k, b.at);
-        cfg.File(k + "_spritesfilenamebmp", b.file);
-        cfg.Int(k + "_numbersprites", b.count);
-        cfg.Text(k + "_defaulthint", b.hint);
-        if (b.name != "scrollleft" && b.name != "scrollright") cfg.Text(k + "_nvwset", "");
+        cfg_.Place(k, b.at);
+        cfg_.File(k + "_spritesfilenamebmp", b.file);
+        cfg_.Int(k + "_numbersprites", b.count);
+        cfg_.Text(k + "_defaulthint", b.hint);
+        if (b.name != "scrollleft" && b.name != "scrollright") cfg_.Text(k + "_nvwset", "");
     }
 }
 
 void MainWindowPainter::Displays() {
-    out.SaveBmp("digits.bmp", ButtonPainter::DigitStrip(kBigDigit, QColor(255, 184, 60), kWell));
-    out.SaveBmp("digitsg.bmp", ButtonPainter::DigitStrip(kBigDigit, QColor(110, 240, 130), kWell));
-    out.SaveBmp("digitsr.bmp", ButtonPainter::DigitStrip(kBigDigit, QColor(255, 96, 80), kWell));
-    out.SaveBmp("digitss.bmp", ButtonPainter::DigitStrip(kSmallDigit, QColor(120, 210, 255), kWell));
-    out.SaveBmp("facel.bmp", ButtonPainter::FaceStrip(kFaceSize, QColor(90, 200, 120), Under(background, kFaceLeft)));
-    out.SaveBmp("facer.bmp", ButtonPainter::FaceStrip(kFaceSize, QColor(220, 90, 70), Under(background, kFaceRight)));
-    out.SaveBmp("barl.bmp", ButtonPainter::Bar(kBar, QColor(30, 150, 70), QColor(150, 240, 110), kWell));
-    out.SaveBmp("barr.bmp", ButtonPainter::Bar(kBar, QColor(250, 150, 60), QColor(190, 30, 30), kWell));
+    out_.SaveBmp("digits.bmp", ButtonPainter::DigitStrip(kBigDigit, QColor(255, 184, 60), kWell));
+    out_.SaveBmp("digitsg.bmp", ButtonPainter::DigitStrip(kBigDigit, QColor(110, 240, 130), kWell));
+    out_.SaveBmp("digitsr.bmp", ButtonPainter::DigitStrip(kBigDigit, QColor(255, 96, 80), kWell));
+    out_.SaveBmp("digitss.bmp", ButtonPainter::DigitStrip(kSmallDigit, QColor(120, 210, 255), kWell));
+    out_.SaveBmp("facel.bmp", ButtonPainter::FaceStrip(kFaceSize, QColor(90, 200, 120), Under(background_, kFaceLeft)));
+    out_.SaveBmp("facer.bmp", ButtonPainter::FaceStrip(kFaceSize, QColor(220, 90, 70), Under(background_, kFaceRight)));
+    out_.SaveBmp("barl.bmp", ButtonPainter::Bar(kBar, QColor(30, 150, 70), QColor(150, 240, 110), kWell));
+    out_.SaveBmp("barr.bmp", ButtonPainter::Bar(kBar, QColor(250, 150, 60), QColor(190, 30, 30), kWell));
 
     struct Display {
         QString name;
@@ -328,26 +328,26 @@ void MainWindowPainter::Displays() {
         {"faceleftplayer", kFaceLeft, "facel.bmp", 3, "0", false},
         {"facerightplayer", kFaceRight, "facer.bmp", 3, "1", false},
     };
-    cfg.Comment("Digit displays: strips of \"0123456789: \", faces one cell per player kind");
+    cfg_.Comment("Digit displays: strips of \"0123456789: \", faces one cell per player kind");
     for (const Display& d : displays) {
         const QString k = "ind_" + d.name;
-        cfg.Place(k, d.at);
-        cfg.File(k + "_spritesfilenamebmp", d.file);
-        cfg.Int(k + "_numbersprites", d.count);
-        cfg.Text(k + "_defaultvalue", d.value);
-        cfg.Text(k + "_nvwset", d.hideWhilePlacing ? "1" : "");
+        cfg_.Place(k, d.at);
+        cfg_.File(k + "_spritesfilenamebmp", d.file);
+        cfg_.Int(k + "_numbersprites", d.count);
+        cfg_.Text(k + "_defaultvalue", d.value);
+        cfg_.Text(k + "_nvwset", d.hideWhilePlacing ? "1" : "");
     }
-    cfg.Comment("Bar displays: orientation 0 grows from the left, 1 from the right");
-    cfg.Int("prg_leftplayer_orientation", 0);
-    cfg.Place("prg_leftplayer", kBarLeft);
-    cfg.File("prg_leftplayer_spritesfilenamebmp", "barl.bmp");
-    cfg.Int("prg_leftplayer_defaultvalue", 100);
-    cfg.Text("prg_leftplayer_nvwset", "1");
-    cfg.Int("prg_rightplayer_orientation", 1);
-    cfg.Place("prg_rightplayer", kBarRight);
-    cfg.File("prg_rightplayer_spritesfilenamebmp", "barr.bmp");
-    cfg.Int("prg_rightplayer_defaultvalue", 100);
-    cfg.Text("prg_rightplayer_nvwset", "1");
+    cfg_.Comment("Bar displays: orientation 0 grows from the left, 1 from the right");
+    cfg_.Int("prg_leftplayer_orientation", 0);
+    cfg_.Place("prg_leftplayer", kBarLeft);
+    cfg_.File("prg_leftplayer_spritesfilenamebmp", "barl.bmp");
+    cfg_.Int("prg_leftplayer_defaultvalue", 100);
+    cfg_.Text("prg_leftplayer_nvwset", "1");
+    cfg_.Int("prg_rightplayer_orientation", 1);
+    cfg_.Place("prg_rightplayer", kBarRight);
+    cfg_.File("prg_rightplayer_spritesfilenamebmp", "barr.bmp");
+    cfg_.Int("prg_rightplayer_defaultvalue", 100);
+    cfg_.Text("prg_rightplayer_nvwset", "1");
 }
 
 void MainWindowPainter::Labels() {
@@ -362,20 +362,20 @@ void MainWindowPainter::Labels() {
     const Label labels[] = {{"nameleftplayer", kNameLeft, nameFont, "Player"},
                             {"namerightplayer", kNameRight, nameFont, "Computer"},
                             {"status", kStatus, statusFont, "Game over"}};
-    cfg.Comment("Labels over the drawing area");
+    cfg_.Comment("Labels over the drawing area");
     for (const Label& l : labels) {
         const QString k = "txt_" + l.name;
-        cfg.Bounds(k, l.bounds);
-        cfg.FontKeys(k, l.font, false);
-        cfg.ShadowKeys(k, {QColor(0, 0, 0), 2, 1});
-        cfg.Text(k + "_defaulttext", l.text);
-        cfg.Text(k + "_nvwset", "");
+        cfg_.Bounds(k, l.bounds);
+        cfg_.FontKeys(k, l.font, false);
+        cfg_.ShadowKeys(k, {QColor(0, 0, 0), 2, 1});
+        cfg_.Text(k + "_defaulttext", l.text);
+        cfg_.Text(k + "_nvwset", "");
     }
 }
 
 void MainWindowPainter::ComposePreview() {
-    preview = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&preview);
+    preview_ = background_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&preview_);
     const WaterPainter water(GameDefinitionWriter::CellSize);
     const int cs = GameDefinitionWriter::CellSize;
     for (int r = 0; r < GameDefinitionWriter::Rows; ++r)

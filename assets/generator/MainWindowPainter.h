@@ -18,7 +18,7 @@ public:
     MainWindowPainter(SkinOutput& output, SkinConfigWriter& config);
     void WriteAll();
     // The whole window as a player sees it, for the preview picture.
-    QImage Preview() const { return preview; }
+    QImage Preview() const { return preview_; }
 
 private:
     void Background();
@@ -28,9 +28,9 @@ private:
     void Labels();
     void ComposePreview();
 
-    SkinOutput& out;
-    SkinConfigWriter& cfg;
-    QImage background;
-    QImage panel;
-    QImage preview;
+    SkinOutput& out_;
+    SkinConfigWriter& cfg_;
+    QImage background_;
+    QImage panel_;
+    QImage preview_;
 };

@@ -8,11 +8,11 @@
 #include "PaintKit.h"
 #include "ShipFrameLayout.h"
 
-MinePainter::MinePainter(int cellSize) : cell(cellSize) {}
+MinePainter::MinePainter(int cellSize) : cell_(cellSize) {}
 
 QImage MinePainter::Mine() const {
-    const double c = cell;
-    QImage img = PaintKit::Clear(cell, cell);
+    const double c = cell_;
+    QImage img = PaintKit::Clear(cell_, cell_);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(c / 2, c / 2);
@@ -49,10 +49,10 @@ QImage MinePainter::Icon(QSize box) const { return Mine().scaled(box, Qt::KeepAs
 
 QImage MinePainter::Frame(int frame) const {
     using F = ShipFrameLayout;
-    const double c = cell;
+    const double c = cell_;
     const QPointF centre(c / 2, c / 2);
     const QImage mine = Mine();
-    QImage canvas = PaintKit::Clear(cell, cell);
+    QImage canvas = PaintKit::Clear(cell_, cell_);
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -122,12 +122,12 @@ QImage MinePainter::Frame(int frame) const {
 
 QImage MinePainter::Sheet() const {
     using F = ShipFrameLayout;
-    QImage sheet(F::Block * cell, 2 * cell, QImage::Format_RGB32);
+    QImage sheet(F::Block * cell_, 2 * cell_, QImage::Format_RGB32);
     sheet.fill(PaintKit::Key());
     QPainter p(&sheet);
     for (int o = 0; o < 2; ++o)
         for (int f = 0; f < F::Block; ++f)
-            p.drawImage(f * cell, o * cell, PaintKit::Keyed(Frame(f), PaintKit::WaterMid()));
+            p.drawImage(f * cell_, o * cell_, PaintKit::Keyed(Frame(f), PaintKit::WaterMid()));
     p.end();
     return sheet;
 }

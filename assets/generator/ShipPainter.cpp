@@ -67,12 +67,12 @@ void Lifeboats(QPainter& p, double x0, double x1, double yTop, double yBottom) {
 
 }  // namespace
 
-ShipPainter::ShipPainter(int cellSize) : cell(cellSize) {}
+ShipPainter::ShipPainter(int cellSize) : cell_(cellSize) {}
 
 QImage ShipPainter::Hull(int length) const {
-    const double c = cell;
+    const double c = cell_;
     const double L = length * c;
-    QImage img = PaintKit::Clear(int(L), cell);
+    QImage img = PaintKit::Clear(int(L), cell_);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -195,7 +195,7 @@ QImage ShipPainter::Ship(int length, bool turned) const { return Oriented(Hull(l
 
 QImage ShipPainter::Frame(int length, bool turned, int part, int frame) const {
     using F = ShipFrameLayout;
-    const double c = cell;
+    const double c = cell_;
     QImage ship = Oriented(Hull(length), turned);
     const QPointF partCentre = turned ? QPointF(c / 2, part * c + c / 2) : QPointF(part * c + c / 2, c / 2);
     const int seed = length * 1000 + part * 37 + (turned ? 500 : 0);
@@ -308,19 +308,19 @@ QImage ShipPainter::Frame(int length, bool turned, int part, int frame) const {
     }
     p.end();
 
-    const QRect slice = turned ? QRect(0, part * cell, cell, cell) : QRect(part * cell, 0, cell, cell);
+    const QRect slice = turned ? QRect(0, part * cell_, cell_, cell_) : QRect(part * cell_, 0, cell_, cell_);
     return canvas.copy(slice);
 }
 
 QImage ShipPainter::Sheet(int length) const {
     using F = ShipFrameLayout;
-    QImage sheet(F::Block * cell, 2 * length * cell, QImage::Format_RGB32);
+    QImage sheet(F::Block * cell_, 2 * length * cell_, QImage::Format_RGB32);
     sheet.fill(PaintKit::Key());
     QPainter p(&sheet);
     for (int o = 0; o < 2; ++o)
         for (int part = 0; part < length; ++part)
             for (int f = 0; f < F::Block; ++f)
-                p.drawImage(f * cell, (part + length * o) * cell,
+                p.drawImage(f * cell_, (part + length * o) * cell_,
                             PaintKit::Keyed(Frame(length, o == 1, part, f), PaintKit::WaterMid()));
     p.end();
     return sheet;

@@ -21,5 +21,5 @@ private:
     QImage Hull(int length) const;  // horizontal, transparent around
     QImage Oriented(const QImage& horizontal, bool turned) const;
     QImage Frame(int length, bool turned, int part, int frame) const;
-    int cell;
+    int cell_;
 };

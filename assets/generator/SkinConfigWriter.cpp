@@ -1,17 +1,17 @@
 #include "SkinConfigWriter.h"
 
 void SkinConfigWriter::Comment(const QString& text) {
-    lines << ""
-          << "// " + text;
+    lines_ << ""
+           << "// " + text;
 }
 
-void SkinConfigWriter::Int(const QString& key, int value) { lines << key + "=" + QString::number(value); }
+void SkinConfigWriter::Int(const QString& key, int value) { lines_ << key + "=" + QString::number(value); }
 
-void SkinConfigWriter::Text(const QString& key, const QString& value) { lines << key + "=" + value; }
+void SkinConfigWriter::Text(const QString& key, const QString& value) { lines_ << key + "=" + value; }
 
 void SkinConfigWriter::File(const QString& key, const QString& fileName) {
-    lines << key + "=" + fileName;
-    files << fileName;
+    lines_ << key + "=" + fileName;
+    files_ << fileName;
 }
 
 QString SkinConfigWriter::ColourText(const QColor& c) {
@@ -20,7 +20,7 @@ QString SkinConfigWriter::ColourText(const QColor& c) {
     return QString("$%1").arg(v, 8, 16, QChar('0')).toUpper();
 }
 
-void SkinConfigWriter::Colour(const QString& key, const QColor& value) { lines << key + "=" + ColourText(value); }
+void SkinConfigWriter::Colour(const QString& key, const QColor& value) { lines_ << key + "=" + ColourText(value); }
 
 void SkinConfigWriter::Place(const QString& prefix, QPoint at) {
     Int(prefix + "_left", at.x());

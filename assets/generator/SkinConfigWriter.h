@@ -36,12 +36,12 @@ public:
     void Edit(const QString& prefix, const QRect& r, const QColor& background, const Font& font);
 
     static QString ColourText(const QColor& c);
-    QString Result() const { return lines.join("\n") + "\n"; }
+    QString Result() const { return lines_.join("\n") + "\n"; }
     // Every file name value written, for the self-check of the generator.
-    const QStringList& Files() const { return files; }
+    const QStringList& Files() const { return files_; }
     void File(const QString& key, const QString& fileName);
 
 private:
-    QStringList lines;
-    QStringList files;
+    QStringList lines_;
+    QStringList files_;
 };

@@ -6,15 +6,15 @@
 
 #include "BmpWriter.h"
 
-SkinOutput::SkinOutput(const QString& folderPath) : folder(folderPath) {
-    if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
+SkinOutput::SkinOutput(const QString& folderPath) : folder_(folderPath) {
+    if (!QDir().mkpath(folder_)) throw std::runtime_error("cannot create " + folder_.toStdString());
 }
 
-QString SkinOutput::Path(const QString& fileName) const { return folder + "/" + fileName; }
+QString SkinOutput::Path(const QString& fileName) const { return folder_ + "/" + fileName; }
 
 void SkinOutput::SaveBmp(const QString& fileName, const QImage& image) {
     BmpWriter::Write(image, Path(fileName));
-    pictures.push_back({fileName, image.convertToFormat(QImage::Format_RGB32)});
+    pictures_.push_back({fileName, image.convertToFormat(QImage::Format_RGB32)});
 }
 
 void SkinOutput::SaveText(const QString& fileName, const QString& text) {
@@ -30,7 +30,7 @@ void SkinOutput::SaveText(const QString& fileName, const QString& text) {
 void SkinOutput::SaveJpeg(const QString& fileName, const QImage& image) {
     if (!image.convertToFormat(QImage::Format_RGB32).save(Path(fileName), "JPG", 90))
         throw std::runtime_error("cannot write " + fileName.toStdString());
-    pictures.push_back({fileName, image.convertToFormat(QImage::Format_RGB32)});
+    pictures_.push_back({fileName, image.convertToFormat(QImage::Format_RGB32)});
 }
 
-void SkinOutput::AddPreview(const QString& fileName, const QImage& image) { pictures.push_back({fileName, image}); }
+void SkinOutput::AddPreview(const QString& fileName, const QImage& image) { pictures_.push_back({fileName, image}); }

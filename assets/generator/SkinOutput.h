@@ -22,9 +22,9 @@ public:
         QString fileName;
         QImage image;
     };
-    const std::vector<Picture>& Pictures() const { return pictures; }
+    const std::vector<Picture>& Pictures() const { return pictures_; }
 
 private:
-    QString folder;
-    std::vector<Picture> pictures;
+    QString folder_;
+    std::vector<Picture> pictures_;
 };

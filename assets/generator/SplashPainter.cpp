@@ -6,12 +6,12 @@
 #include "EffectPainter.h"
 #include "PaintKit.h"
 
-SplashPainter::SplashPainter(int cellSize) : cell(cellSize) {}
+SplashPainter::SplashPainter(int cellSize) : cell_(cellSize) {}
 
 QImage SplashPainter::Frame(int frame) const {
-    const double c = cell;
+    const double c = cell_;
     const QPointF centre(c / 2, c / 2);
-    QImage canvas = PaintKit::Clear(cell, cell);
+    QImage canvas = PaintKit::Clear(cell_, cell_);
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -64,10 +64,10 @@ QImage SplashPainter::Frame(int frame) const {
 }
 
 QImage SplashPainter::Sheet() const {
-    QImage sheet(Block * cell, cell, QImage::Format_RGB32);
+    QImage sheet(Block * cell_, cell_, QImage::Format_RGB32);
     sheet.fill(PaintKit::Key());
     QPainter p(&sheet);
-    for (int f = 0; f < Block; ++f) p.drawImage(f * cell, 0, PaintKit::Keyed(Frame(f), PaintKit::WaterMid()));
+    for (int f = 0; f < Block; ++f) p.drawImage(f * cell_, 0, PaintKit::Keyed(Frame(f), PaintKit::WaterMid()));
     p.end();
     return sheet;
 }

@@ -14,5 +14,5 @@ public:
 
 private:
     QImage Frame(int frame) const;
-    int cell;
+    int cell_;
 };

@@ -30,10 +30,10 @@ int Clamp(double v) { return std::max(0, std::min(255, int(std::lround(v)))); }
 
 }  // namespace
 
-WaterPainter::WaterPainter(int cellSize) : cell(cellSize) {}
+WaterPainter::WaterPainter(int cellSize) : cell_(cellSize) {}
 
 QRgb WaterPainter::WaterPixel(double x, double y) const {
-    const double period = Period * cell;
+    const double period = Period * cell_;
     double r = 0, g = 0, b = 0;
     // Nine samples per pixel: the caustic lines are thinner than a pixel and would break into dots.
     for (int sy = 0; sy < 3; ++sy)
@@ -65,22 +65,22 @@ QImage WaterPainter::Water(int width, int height, double shade) const {
 }
 
 QImage WaterPainter::Tile(int row, int column) const {
-    QImage img(cell, cell, QImage::Format_RGB32);
-    const int ox = (column % Period) * cell;
-    const int oy = (row % Period) * cell;
-    for (int y = 0; y < cell; ++y)
-        for (int x = 0; x < cell; ++x) img.setPixel(x, y, WaterPixel(ox + x, oy + y));
+    QImage img(cell_, cell_, QImage::Format_RGB32);
+    const int ox = (column % Period) * cell_;
+    const int oy = (row % Period) * cell_;
+    for (int y = 0; y < cell_; ++y)
+        for (int x = 0; x < cell_; ++x) img.setPixel(x, y, WaterPixel(ox + x, oy + y));
     // Grid: a dark line on the top and left edges and a faint light line inside it, so the
     // lines read as engraved whichever cell they border.
     auto scale = [&](int x, int y, double f, int add) {
         const QRgb c = img.pixel(x, y);
         img.setPixel(x, y, qRgb(Clamp(qRed(c) * f + add), Clamp(qGreen(c) * f + add), Clamp(qBlue(c) * f + add)));
     };
-    for (int i = 0; i < cell; ++i) {
+    for (int i = 0; i < cell_; ++i) {
         scale(i, 0, 0.45, 0);
         scale(0, i, 0.45, 0);
     }
-    for (int i = 1; i < cell; ++i) {
+    for (int i = 1; i < cell_; ++i) {
         scale(i, 1, 1.0, 14);
         scale(1, i, 1.0, 14);
     }
@@ -89,10 +89,10 @@ QImage WaterPainter::Tile(int row, int column) const {
 
 QImage WaterPainter::Separator(int row) const {
     // A stone breakwater between the two areas, with foam against both faces.
-    QImage img(cell, cell, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < cell; ++y)
-        for (int x = 0; x < cell; ++x) {
-            const QRgb c = WaterPixel(x + 3 * cell, y + (row % 2) * cell);
+    QImage img(cell_, cell_, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < cell_; ++y)
+        for (int x = 0; x < cell_; ++x) {
+            const QRgb c = WaterPixel(x + 3 * cell_, y + (row % 2) * cell_);
             img.setPixel(x, y, qRgb(qRed(c) * 0.7, qGreen(c) * 0.7, qBlue(c) * 0.75));
         }
     QPainter p(&img);
@@ -101,17 +101,17 @@ QImage WaterPainter::Separator(int row) const {
     std::uniform_real_distribution<double> u(0, 1);
     // Foam
     for (int i = 0; i < 14; ++i) {
-        const double y = u(rng) * cell;
-        const double side = (i % 2) ? cell * 0.2 : cell * 0.8;
+        const double y = u(rng) * cell_;
+        const double side = (i % 2) ? cell_ * 0.2 : cell_ * 0.8;
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(230, 240, 250, 90 + int(u(rng) * 80)));
         p.drawEllipse(QPointF(side + (u(rng) - 0.5) * 4, y), 1.5 + u(rng) * 2, 1 + u(rng) * 1.5);
     }
     // Two stone blocks per cell, offset on odd rows like laid masonry.
-    const double w = cell * 0.56;
-    const double x0 = (cell - w) / 2;
-    const double split = (row % 2) ? cell * 0.35 : cell * 0.65;
-    const QRectF blocks[] = {QRectF(x0, -2, w, split + 1), QRectF(x0, split + 1, w, cell - split + 1)};
+    const double w = cell_ * 0.56;
+    const double x0 = (cell_ - w) / 2;
+    const double split = (row % 2) ? cell_ * 0.35 : cell_ * 0.65;
+    const QRectF blocks[] = {QRectF(x0, -2, w, split + 1), QRectF(x0, split + 1, w, cell_ - split + 1)};
     for (int i = 0; i < 2; ++i) {
         QLinearGradient g(blocks[i].topLeft(), blocks[i].topRight());
         const int tone = 118 + int(u(rng) * 30);
@@ -131,7 +131,7 @@ QImage WaterPainter::Separator(int row) const {
         }
     }
     // A brass bollard every other stone.
-    if (row % 2 == 0) PaintKit::Rivet(p, QPointF(cell / 2.0, split / 2.0 + 1), cell * 0.09);
+    if (row % 2 == 0) PaintKit::Rivet(p, QPointF(cell_ / 2.0, split / 2.0 + 1), cell_ * 0.09);
     p.end();
     return img.convertToFormat(QImage::Format_RGB32);
 }
@@ -142,16 +142,16 @@ QImage WaterPainter::Shoal(int row, int column, int variant) const {
     p.setRenderHint(QPainter::Antialiasing);
     std::mt19937 rng(77 + variant * 31 + row * 7 + column);
     std::uniform_real_distribution<double> u(0, 1);
-    const QPointF centre(cell / 2.0 + (u(rng) - 0.5) * 3, cell / 2.0 + (u(rng) - 0.5) * 3);
+    const QPointF centre(cell_ / 2.0 + (u(rng) - 0.5) * 3, cell_ / 2.0 + (u(rng) - 0.5) * 3);
 
     // Shallow water ring, then sand, then rock.
-    QRadialGradient shallow(centre, cell * 0.55);
+    QRadialGradient shallow(centre, cell_ * 0.55);
     shallow.setColorAt(0, QColor(110, 190, 200, 200));
     shallow.setColorAt(0.7, QColor(70, 150, 180, 110));
     shallow.setColorAt(1, QColor(60, 130, 170, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(shallow);
-    p.drawEllipse(centre, cell * 0.55, cell * 0.55);
+    p.drawEllipse(centre, cell_ * 0.55, cell_ * 0.55);
 
     auto blob = [&](double radius, int points) {
         QPainterPath path;
@@ -167,13 +167,13 @@ QImage WaterPainter::Shoal(int row, int column, int variant) const {
     };
     p.setBrush(QColor(214, 196, 140));
     p.setPen(QPen(QColor(235, 240, 235, 170), 1.2));  // surf line
-    p.drawPath(blob(cell * 0.36, 11));
-    QLinearGradient rock(centre - QPointF(cell * 0.2, cell * 0.2), centre + QPointF(cell * 0.2, cell * 0.2));
+    p.drawPath(blob(cell_ * 0.36, 11));
+    QLinearGradient rock(centre - QPointF(cell_ * 0.2, cell_ * 0.2), centre + QPointF(cell_ * 0.2, cell_ * 0.2));
     rock.setColorAt(0, QColor(150, 140, 128));
     rock.setColorAt(1, QColor(70, 64, 58));
     p.setBrush(rock);
     p.setPen(QPen(QColor(45, 40, 36), 0.8));
-    p.drawPath(blob(cell * 0.24, 8));
+    p.drawPath(blob(cell_ * 0.24, 8));
     if (variant % 3 == 1) {
         // a tuft of grass on the bigger islets
         p.setPen(QPen(QColor(70, 130, 50), 1.2));

@@ -19,5 +19,5 @@ public:
 
 private:
     QRgb WaterPixel(double x, double y) const;
-    int cell;
+    int cell_;
 };
