@@ -70,8 +70,14 @@ void TPulseSoundBackEnd::ReleaseStream(TCue* cue) {
         if (pa_operation* op = pa_stream_cork(stream, 1, nullptr, nullptr)) pa_operation_unref(op);
         if (pa_operation* op = pa_stream_flush(stream, nullptr, nullptr)) pa_operation_unref(op);
     }
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) pa_stream_disconnect(stream);
-    pa_stream_unref(stream);
+    if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
+        // The server has not answered yet and a stream cannot be withdrawn before it has: it is
+        // withdrawn the moment it is ready. It gets no samples meanwhile, so it is never heard.
+        pa_stream_set_state_callback(stream, OnOrphanState, nullptr);
+    } else if (pa_stream_get_state(stream) == PA_STREAM_READY) {
+        pa_stream_disconnect(stream);
+    }
+    pa_stream_unref(stream);  // the library keeps an orphan until its answer has come
     cue->stream = nullptr;
 }
 
@@ -81,6 +87,10 @@ void TPulseSoundBackEnd::CloseCueLocked() {
     cue_ = nullptr;
     ReleaseStream(cue);
     delete cue;
+}
+
+void TPulseSoundBackEnd::OnOrphanState(pa_stream* stream, void*) {
+    if (pa_stream_get_state(stream) == PA_STREAM_READY) pa_stream_disconnect(stream);
 }
 
 // A stream that fails (the server went away, or refused the format) is dropped; the next cue finds

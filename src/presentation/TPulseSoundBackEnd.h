@@ -55,6 +55,7 @@ private:
     static void OnStreamState(pa_stream* stream, void* cue);
     static void OnWritable(pa_stream* stream, size_t bytes, void* cue);
     static void OnDrained(pa_stream* stream, int success, void* cue);
+    static void OnOrphanState(pa_stream* stream, void*);
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "PulseProbe.h"
 #include "SoundTestFiles.h"
 #include "presentation/TPulseSoundBackEnd.h"
 #include "presentation/TSoundPlayer.h"
@@ -196,15 +197,20 @@ TEST_F(RealSoundBackEnd, OpensOneStreamPerCueWhileItPlays) {
         EXPECT_TRUE(real.IsConnected());
     }
 
-    real.Play(dir.filePath("hitl.wav"));
+    // The server is the judge of what still plays: a burst of cues leaves the last one only, even
+    // though most were cut before the server had even set their stream up.
+    for (int i = 0; i < 30; ++i) real.Play(dir.filePath(i % 2 ? "hitl.wav" : "win.wav"));
     EXPECT_TRUE(real.IsSounding());
+    EXPECT_TRUE(WaitFor([] { return ServerStreamsOfThisProcess() == 1; }))
+        << ServerStreamsOfThisProcess() << " streams";
     real.Stop();
     EXPECT_FALSE(real.IsSounding());
+    EXPECT_TRUE(WaitFor([] { return ServerStreamsOfThisProcess() == 0; }));
+
     real.Play(dir.filePath("hitl.wav"));
-    real.Play(dir.filePath("win.wav"));
-    EXPECT_TRUE(real.IsSounding());
     real.Play(dir.filePath("error.wav"));  // damaged: the default sound, and the cue before stops
     EXPECT_FALSE(real.IsSounding());
+    EXPECT_TRUE(WaitFor([] { return ServerStreamsOfThisProcess() == 0; }));
     EXPECT_TRUE(real.IsConnected());
 }
 

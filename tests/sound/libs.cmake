@@ -1,4 +1,5 @@
-list(APPEND libs karvel_presentation)
+# PulseProbe.h asks the sound server itself what this process has open there.
+list(APPEND libs karvel_presentation PkgConfig::PULSE)
 # The real back-end once hung the program at exit: this runs it in a process of its own that must
 # end within seconds, so a hang fails here instead of blocking the run.
 add_test(NAME sound.RealBackEndLetsTheProgramExit
