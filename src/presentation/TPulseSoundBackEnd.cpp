@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include <pulse/context.h>
-#include <pulse/error.h>
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
