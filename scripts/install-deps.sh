@@ -10,6 +10,7 @@ packages=(
   libjpeg62-turbo-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libsqlite3-dev
+  libpulse-dev
   fonts-liberation2
   xvfb xauth
 )

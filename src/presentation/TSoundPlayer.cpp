@@ -4,7 +4,7 @@
 
 #include "platform/PackageFileResolver.h"
 #include "platform/TWaveFile.h"
-#include "presentation/TQtSoundBackEnd.h"
+#include "presentation/TPulseSoundBackEnd.h"
 
 namespace karvel {
 
@@ -20,7 +20,7 @@ QString TSoundPlayer::CueFile(int cue) {
 }
 
 TSoundPlayer::TSoundPlayer(std::unique_ptr<TSoundBackEnd> backEnd) : backEnd_(std::move(backEnd)) {
-    if (!backEnd_) backEnd_ = std::make_unique<TQtSoundBackEnd>();
+    if (!backEnd_) backEnd_ = std::make_unique<TPulseSoundBackEnd>();
 }
 
 TSoundPlayer::~TSoundPlayer() = default;

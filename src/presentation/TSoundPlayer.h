@@ -5,7 +5,7 @@
 
 namespace karvel {
 
-// Where a cue is played. The game's own is TQtSoundBackEnd; tests record.
+// Where a cue is played. The game's own is TPulseSoundBackEnd; tests record.
 class TSoundBackEnd {
 public:
     virtual ~TSoundBackEnd() = default;
@@ -24,7 +24,7 @@ public:
     // The cue's file name; empty for a number outside 0..15.
     static QString CueFile(int cue);
 
-    // Without a back-end, TQtSoundBackEnd.
+    // Without a back-end, TPulseSoundBackEnd.
     explicit TSoundPlayer(std::unique_ptr<TSoundBackEnd> backEnd = nullptr);
     ~TSoundPlayer();
 

@@ -1,15 +1,16 @@
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "PulseProbe.h"
 #include "SoundTestFiles.h"
-#include "presentation/TQtSoundBackEnd.h"
+#include "presentation/TPulseSoundBackEnd.h"
 #include "presentation/TSoundPlayer.h"
 
 using namespace karvel;
@@ -93,31 +94,122 @@ protected:
         WriteFile(dir.filePath("error.wav"), "garbage");
     }
 
+    // Runs the event loop until the condition holds; false if it never does.
+    static bool WaitFor(const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > 10000) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return true;
+    }
+
     QTemporaryDir dir;
+};
+
+// Points the sound library at a server that is not there while it lives.
+class TNoServer {
+public:
+    TNoServer() : had_(qEnvironmentVariableIsSet("PULSE_SERVER")), old_(qgetenv("PULSE_SERVER")) {
+        qputenv("PULSE_SERVER", "unix:/nonexistent/karvel-test/native");
+    }
+    ~TNoServer() {
+        if (had_) qputenv("PULSE_SERVER", old_);
+        else qunsetenv("PULSE_SERVER");
+    }
+
+private:
+    bool had_;
+    QByteArray old_;
 };
 
 }  // namespace
 
-// Without a sound server (as here and in CI) the back-end is made, plays and goes many times, stays
-// silent, and the program still exits: a separate ctest runs this test alone under a time limit.
+// Without a sound server (as in CI) the back-end is made, plays and goes many times, stays silent,
+// and the program still exits: a separate ctest runs this test alone under a time limit.
 TEST_F(RealSoundBackEnd, StaysQuietWithoutASoundServer) {
-    const bool noDevice = QMediaDevices::defaultAudioOutput().isNull();
+    TNoServer noServer;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
-        auto backEnd = std::make_unique<TQtSoundBackEnd>();
-        TQtSoundBackEnd* real = backEnd.get();
+        auto backEnd = std::make_unique<TPulseSoundBackEnd>();
+        TPulseSoundBackEnd* real = backEnd.get();
         TSoundPlayer player(std::move(backEnd));
         player.SetFolder(dir.path());
         player.PlaySoundCue(8);
-        if (noDevice) {
-            EXPECT_FALSE(real->IsSounding());
-        }
+        EXPECT_FALSE(real->IsConnected());
+        EXPECT_FALSE(real->IsSounding());
         player.PlaySoundCue(12);  // replaces the first
         player.PlaySoundCue(9);   // missing: the default sound
         player.PlaySoundCue(14);  // damaged: the default sound
-        QCoreApplication::processEvents();
         EXPECT_FALSE(real->IsSounding());
     }
+}
+
+// Many cues, each cutting the one before, from several back-ends in turn, and then the program
+// ends: with a server this is the churn that once crashed the program at exit. A separate ctest
+// runs it alone; it also runs without a server.
+TEST_F(RealSoundBackEnd, ChurnsThroughCuesAndLetsTheProgramExit) {
+    for (int round = 0; round < 4; ++round) {
+        TSoundPlayer player;
+        player.SetFolder(dir.path());
+        for (int i = 0; i < 50; ++i) {
+            player.PlaySoundCue(i % 3 ? 8 : 12);
+            if (i % 7 == 0) QCoreApplication::processEvents();
+        }
+    }
+    TSoundPlayer last;
+    last.SetFolder(dir.path());
+    last.PlaySoundCue(8);  // still sounding when the program ends
+}
+
+namespace {
+struct FormatCase {
+    const char* name;
+    QByteArray file;
+    bool sounds;
+};
+}  // namespace
+
+// With a server: a cue's stream opens in the file's own format, closes once the cue has been played
+// out, and is dropped at once by Stop or by the next cue; what the server cannot take stays silent.
+TEST_F(RealSoundBackEnd, OpensOneStreamPerCueWhileItPlays) {
+    TPulseSoundBackEnd real;
+    real.Play(dir.filePath("hitl.wav"));
+    if (!real.IsConnected()) GTEST_SKIP() << "no sound server";
+
+    const std::vector<FormatCase> cases{
+        {"16-bit mono", Tone(100), true},
+        {"8-bit stereo", Wave({1, 2, 44100, 8}, QByteArray(8820, '\x80')), true},
+        {"a rate beyond the server's", Wave({1, 1, 500000, 16}, QByteArray(2000, '\0')), false},
+        {"no samples", Wave({1, 1, 8000, 8}, QByteArray()), false},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("case.wav");
+        WriteFile(path, c.file);
+        real.Play(path);
+        EXPECT_EQ(real.IsSounding(), c.sounds);
+        EXPECT_TRUE(WaitFor([&] { return !real.IsSounding(); })) << "the stream stayed open";
+        EXPECT_TRUE(real.IsConnected());
+    }
+
+    // The server is the judge of what still plays: a burst of cues leaves the last one only, even
+    // though most were cut before the server had even set their stream up.
+    for (int i = 0; i < 30; ++i) real.Play(dir.filePath(i % 2 ? "hitl.wav" : "win.wav"));
+    EXPECT_TRUE(real.IsSounding());
+    EXPECT_TRUE(WaitFor([] { return ServerStreamsOfThisProcess() == 1; }))
+        << ServerStreamsOfThisProcess() << " streams";
+    real.Stop();
+    EXPECT_FALSE(real.IsSounding());
+    EXPECT_TRUE(WaitFor([] { return ServerStreamsOfThisProcess() == 0; }));
+
+    real.Play(dir.filePath("hitl.wav"));
+    real.Play(dir.filePath("error.wav"));  // damaged: the default sound, and the cue before stops
+    EXPECT_FALSE(real.IsSounding());
+    EXPECT_TRUE(WaitFor([] { return ServerStreamsOfThisProcess() == 0; }));
+    EXPECT_TRUE(real.IsConnected());
 }
 
 // To hear (or record) the real back-end: KARVEL_LISTEN_DIR=<a sound package folder> with a sound
@@ -125,14 +217,13 @@ TEST_F(RealSoundBackEnd, StaysQuietWithoutASoundServer) {
 TEST_F(RealSoundBackEnd, PlaysTwoCuesOneCuttingTheOtherWhenAsked) {
     const QString folder = qEnvironmentVariable("KARVEL_LISTEN_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "KARVEL_LISTEN_DIR is not set";
-    if (QMediaDevices::defaultAudioOutput().isNull()) GTEST_SKIP() << "no audio device";
     const int gap =
         qEnvironmentVariableIsSet("KARVEL_LISTEN_GAP_MS") ? qEnvironmentVariableIntValue("KARVEL_LISTEN_GAP_MS") : 300;
     const QStringList cues = qEnvironmentVariable("KARVEL_LISTEN_CUES", "12,13").split(',');
     ASSERT_EQ(cues.size(), 2);
 
-    auto backEnd = std::make_unique<TQtSoundBackEnd>();
-    TQtSoundBackEnd* real = backEnd.get();
+    auto backEnd = std::make_unique<TPulseSoundBackEnd>();
+    TPulseSoundBackEnd* real = backEnd.get();
     TSoundPlayer player(std::move(backEnd));
     player.SetFolder(folder);
     auto runFor = [](int ms) {
@@ -144,6 +235,7 @@ TEST_F(RealSoundBackEnd, PlaysTwoCuesOneCuttingTheOtherWhenAsked) {
     clock.start();
     player.PlaySoundCue(cues[0].toInt());
     const qint64 firstStarted = clock.elapsed();
+    if (!real->IsConnected()) GTEST_SKIP() << "no sound server";
     EXPECT_TRUE(real->IsSounding());
     runFor(gap);
     clock.restart();
