@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config clang-format
-  qt6-base-dev qt6-multimedia-dev
+  qt6-base-dev
   libunrar-dev unrar
   libjpeg62-turbo-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
