@@ -85,6 +85,9 @@ private:
     bool Walk(void* handle);
     bool Selected(const QString& name);
     void CheckFound(const QStringList& names);
+    bool WithinDeclaredLimits(const RARHeaderDataEx& header, const QString& stored);
+    void FailOverLimit(const QString& stored);
+    void DeleteWritten();
 
     TRarArchive& a_;
     QString target_;
@@ -92,6 +95,11 @@ private:
     bool asked_ = false;  // whether the password request already answered for member_
     QString password_;
     QStringList seen_;
+    QStringList written_;  // the files this extraction created or overwrote
+    qint64 declaredTotal_ = 0;
+    qint64 memberBytes_ = 0;  // handed out by the library for the member being unpacked
+    qint64 totalBytes_ = 0;
+    bool overLimit_ = false;
 };
 
 bool TRarArchive::Extract() {
@@ -133,6 +141,18 @@ int TRarExtraction::OnLibraryMessage(UINT msg, LPARAM userData, LPARAM p1, LPARA
             if (password.isEmpty() || p2 <= 0 || p2 <= password.size()) return -1;
             std::copy(password.begin(), password.end(), buffer);
             buffer[password.size()] = '\0';
+            return 1;
+        }
+        case UCM_PROCESSDATA: {
+            // Called before each block is written: the count is what really comes out, whatever
+            // the header declared. -1 makes the library stop the member.
+            const qint64 count = p2 > 0 ? static_cast<qint64>(p2) : 0;
+            self->memberBytes_ += count;
+            self->totalBytes_ += count;
+            if (self->memberBytes_ > self->a_.memberLimit_ || self->totalBytes_ > self->a_.totalLimit_) {
+                self->overLimit_ = true;
+                return -1;
+            }
             return 1;
         }
         case UCM_CHANGEVOLUME:
@@ -178,6 +198,7 @@ bool TRarExtraction::Run() {
         CheckFound(a_.filesToExtract_);
         CheckFound(a_.requiredMembers_);
     }
+    if (a_.result_ == TRarResult::TooLarge) DeleteWritten();
     return a_.result_ == TRarResult::Ok;
 }
 
@@ -232,6 +253,7 @@ bool TRarExtraction::Walk(void* handle) {
             }
         }
 
+        if (operation == RAR_EXTRACT && !WithinDeclaredLimits(*header, stored)) return false;
         if (operation == RAR_EXTRACT && (header->Flags & RHDF_ENCRYPTED)) {
             // RARSetPassword decodes its bytes through the process locale, so only ASCII passes
             // safely; any other password is cleared here and handed over by OnLibraryMessage,
@@ -243,15 +265,60 @@ bool TRarExtraction::Walk(void* handle) {
         // The bytes the file system gets; the wide call would convert through the process locale
         // and lose non-ASCII names under the C locale.
         QByteArray destBytes = QFile::encodeName(dest);
+        memberBytes_ = 0;
+        if (operation == RAR_EXTRACT) written_ << dest;
         const int processed =
             RARProcessFile(handle, operation, nullptr, operation == RAR_EXTRACT ? destBytes.data() : nullptr);
         if (processed != ERAR_SUCCESS) {
+            // What came out of a member that failed half-way is not the member.
+            if (operation == RAR_EXTRACT) QFile::remove(dest);
+            if (overLimit_) {
+                FailOverLimit(stored);
+                return false;
+            }
             const Failure failure = FromLibrary(processed, false);
             Fail(failure.result, QStringLiteral("%1: %2 (member %3)").arg(a_.archiveName_, failure.text, stored));
             return false;
         }
         if (operation == RAR_EXTRACT) a_.extracted_ << stored;
     }
+}
+
+bool TRarExtraction::WithinDeclaredLimits(const RARHeaderDataEx& header, const QString& stored) {
+    const qint64 declared = static_cast<qint64>((static_cast<quint64>(header.UnpSizeHigh) << 32) | header.UnpSize);
+    if (declared < 0 || declared > a_.memberLimit_) {
+        Fail(TRarResult::TooLarge, QStringLiteral("%1: refused the member %2, which would unpack to %3 bytes, more "
+                                                  "than the %4 bytes a member may have")
+                                       .arg(a_.archiveName_, stored)
+                                       .arg(static_cast<quint64>(declared))
+                                       .arg(a_.memberLimit_));
+        return false;
+    }
+    declaredTotal_ += declared;
+    if (declaredTotal_ > a_.totalLimit_) {
+        Fail(TRarResult::TooLarge, QStringLiteral("%1: refused the package, whose members would unpack to more "
+                                                  "than the %2 bytes a package may have (at the member %3)")
+                                       .arg(a_.archiveName_)
+                                       .arg(a_.totalLimit_)
+                                       .arg(stored));
+        return false;
+    }
+    return true;
+}
+
+void TRarExtraction::FailOverLimit(const QString& stored) {
+    const bool member = memberBytes_ > a_.memberLimit_;
+    Fail(TRarResult::TooLarge,
+         QStringLiteral("%1: refused the member %2, which unpacks to more than its header declares and more than "
+                        "the %3 bytes %4")
+             .arg(a_.archiveName_, stored)
+             .arg(member ? a_.memberLimit_ : a_.totalLimit_)
+             .arg(member ? QStringLiteral("a member may have") : QStringLiteral("a package may have")));
+}
+
+void TRarExtraction::DeleteWritten() {
+    for (const QString& path : written_) QFile::remove(path);
+    a_.extracted_.clear();
 }
 
 bool TRarExtraction::Selected(const QString& name) {

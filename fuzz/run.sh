@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# fuzz/run.sh SECONDS [TARGET...]: builds the fuzz targets with clang 14 (libFuzzer, ASan, UBSan) into
+# build-fuzz/ and runs each for SECONDS (default 60), every target or the ones named. A crash leaves
+# its input under fuzz/crashes/TARGET/ and a copy under fuzz/regress/TARGET/, which the replay test
+# (ctest -L fuzz) runs from then on. Ends with a table of targets, executions, edges and crashes;
+# build-fuzz/totals.tsv adds up the executions of every run.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+seconds=${1:-60}
+shift || true
+build=${KARVEL_FUZZ_BUILD:-$root/build-fuzz}
+jobs=${KARVEL_FUZZ_JOBS:-8}
+
+for tool in clang++-14; do
+  command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (apt-get install clang-14 libclang-rt-14-dev)" >&2; exit 1; }
+done
+cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || { tail -40 "$build/build.log"; exit 1; }
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for source in "$here"/targets/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
+
+# The build's LeakSanitizer is off, as in the sanitizer build of the tests (see README).
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+totals="$build/totals.tsv"
+touch "$totals"
+table=()
+status=0
+for name in "${targets[@]}"; do
+  program="$build/fuzz_$name"
+  [ -x "$program" ] || { echo "run.sh: no target $name" >&2; exit 1; }
+  work="$build/corpus/$name"  # what the runs learn stays here; the committed seeds stay small
+  crashes="$here/crashes/$name"
+  mkdir -p "$work" "$crashes"
+  options=(-max_total_time="$seconds" -artifact_prefix="$crashes/" -print_final_stats=1 -timeout=10 -rss_limit_mb=2560)
+  [ -f "$here/dict/$name.dict" ] && options+=(-dict="$here/dict/$name.dict")
+  # libunrar reserves its dictionary up front, and a damaged header can ask for 4 GiB: mapped
+  # lazily and harmless in the game, so the archive target gets room above that.
+  [ "$name" = archive ] && options+=(-malloc_limit_mb=4600)
+  log="$build/$name.log"
+  before=$(find "$crashes" -type f | wc -l)
+  (cd "$build" && "$program" "${options[@]}" "$work" "$here/corpus/$name" >"$log" 2>&1) || status=1
+  after=$(find "$crashes" -type f | wc -l)
+  for found in "$crashes"/*; do
+    [ -f "$found" ] || continue
+    mkdir -p "$here/regress/$name"
+    cp -n "$found" "$here/regress/$name/"
+  done
+  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
+  edges=$(grep -oE 'cov: [0-9]+' "$log" | awk '{print $2}' | tail -1)
+  printf '%s\t%s\t%s\n' "$name" "${execs:-0}" "${edges:-0}" >>"$totals"
+  total=$(awk -F'\t' -v n="$name" '$1 == n {s += $2} END {print s + 0}' "$totals")
+  table+=("$(printf '%-12s %14s %14s %8s %8s' "$name" "${execs:-0}" "$total" "${edges:-0}" "$((after - before))")")
+done
+
+printf '%-12s %14s %14s %8s %8s\n' target executions "all runs" edges crashes
+printf '%s\n' "${table[@]}"
+exit $status
