@@ -100,6 +100,7 @@ private:
     qint64 memberBytes_ = 0;  // handed out by the library for the member being unpacked
     qint64 totalBytes_ = 0;
     bool overLimit_ = false;
+    bool counting_ = false;  // only what is written counts, not what a solid archive unpacks to skip
 };
 
 bool TRarArchive::Extract() {
@@ -146,6 +147,7 @@ int TRarExtraction::OnLibraryMessage(UINT msg, LPARAM userData, LPARAM p1, LPARA
         case UCM_PROCESSDATA: {
             // Called before each block is written: the count is what really comes out, whatever
             // the header declared. -1 makes the library stop the member.
+            if (!self->counting_) return 1;
             const qint64 count = p2 > 0 ? static_cast<qint64>(p2) : 0;
             self->memberBytes_ += count;
             self->totalBytes_ += count;
@@ -266,6 +268,7 @@ bool TRarExtraction::Walk(void* handle) {
         // and lose non-ASCII names under the C locale.
         QByteArray destBytes = QFile::encodeName(dest);
         memberBytes_ = 0;
+        counting_ = operation == RAR_EXTRACT;
         if (operation == RAR_EXTRACT) written_ << dest;
         const int processed =
             RARProcessFile(handle, operation, nullptr, operation == RAR_EXTRACT ? destBytes.data() : nullptr);

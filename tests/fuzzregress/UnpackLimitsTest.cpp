@@ -91,6 +91,11 @@ QByteArray LieInFirstHeader(QByteArray archive, quint64 unpackedSize, quint64 ad
     }
 }
 
+QByteArray ReadFixture(const char* name) {
+    QFile file(QStringLiteral(KARVEL_FUZZ_DIR "/../tests/fuzzregress/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList EverythingUnder(const QString& dir) {
     QStringList names;
     QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -154,7 +159,10 @@ TEST_F(UnpackLimits, PackagesPastALimitAreRefusedAndLeaveNothing) {
         QByteArray archive;
         const char* reason;  // a part of the message
     } cases[] = {
-        // The bomb: a small package declaring 1 GiB, against the default limits.
+        // 43 KB made by rar -m5: skin.cfg and 1 GiB of zeros, against the default limits.
+        {"a compressed bomb", ReadFixture("bomb-1gib-m5.ksk"),
+         "zeros.bin, which would unpack to 1073741824 bytes, more than the 67108864 bytes a member may have"},
+        // Our own writer's package made to declare 1 GiB.
         {"declares 1 GiB", LieInFirstHeader(Archive({{"zeros.bin", zeros}, {"skin.cfg", skinCfg}}), 1ULL << 30),
          "would unpack to 1073741824 bytes, more than the 67108864 bytes a member may have"},
         {"declares an unknown size", LieInFirstHeader(Archive({{"zeros.bin", zeros}, {"skin.cfg", skinCfg}}), 0, 0x08),
