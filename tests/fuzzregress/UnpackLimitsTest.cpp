@@ -3,8 +3,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/resource.h>
 
 #include "Crc32.h"
 #include "Rar5ArchiveWriter.h"
@@ -233,6 +235,32 @@ TEST(UnpackLimitsArchive, AFailedExtractionOverAFolderDeletesWhatItWrote) {
     EXPECT_EQ(rar.Result(), TRarResult::TooLarge);
     EXPECT_TRUE(rar.ExtractedMembers().isEmpty());
     EXPECT_EQ(EverythingUnder(target), QStringList{QStringLiteral("keep.wav")});
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk while unpacking, as a file size limit: the write fails, the skin stays as it was and
+// nothing of the new one is left. The limit is the process's, so it is lifted again at once.
+TEST_F(UnpackLimits, AFullDiskWhileUnpackingKeepsTheOldSkin) {
+    const QString path =
+        Write(QStringLiteral("big.ksk"), Archive({{"skin.cfg", "skin"}, {"a.bmp", QByteArray(200 * 1024, 'x')}}));
+    TPackageStore store = Store();
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // EFBIG instead of the signal
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const TPackageResult result = store.ChangeSkin(path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.reason.contains(QStringLiteral("cannot write the output file (member a.bmp)")))
+        << result.reason.toStdString();
+    ExpectUntouched();
 }
 
 }  // namespace
