@@ -47,10 +47,15 @@ run_one() {
   # libunrar reserves its dictionary up front, and a damaged header can ask for 4 GiB: mapped
   # lazily and harmless in the game, so the archive target gets room above that.
   [ "$name" = archive ] && options+=(-malloc_limit_mb=4600)
+  # The library also reads heap memory it never set on some damaged archives (regress/archive): the
+  # game unpacks in a child process for that, this target in process, so the sanitizer's fill of
+  # fresh memory is turned off here to look past it for other faults.
+  local asan=$ASAN_OPTIONS
+  [ "$name" = archive ] && asan=$asan:max_malloc_fill_size=0
   local log="$build/$name.log"
   local before after rc=0
   before=$(find "$crashes" -type f | wc -l)
-  (cd "$build" && "$program" "${options[@]}" "$work" "$here/corpus/$name" >"$log" 2>&1) || rc=1
+  (cd "$build" && ASAN_OPTIONS=$asan "$program" "${options[@]}" "$work" "$here/corpus/$name" >"$log" 2>&1) || rc=1
   after=$(find "$crashes" -type f | wc -l)
   for found in "$crashes"/*; do
     [ -f "$found" ] || continue

@@ -16,6 +16,10 @@ KARVEL_FUZZ_TARGET(archive) {
     rar.SetArchiveName(path);
     rar.SetTargetDir(target);
     rar.SetLimits(1 << 20, 4 << 20);
+#ifndef KARVEL_FUZZ_REPLAY
+    // In process, so that libFuzzer sees the library's coverage and crashes (run.sh explains the fill).
+    rar.SetIsolated(false);
+#endif
     rar.SetOnReqPassword([](const QString&) { return QString::fromLatin1(kDefaultPackagePassword); });
     (void)rar.Extract();
     // The scratch folder holds the package and the target folder, and nothing else.

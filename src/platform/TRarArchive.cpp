@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/ArchiveMemberPath.h"
 
@@ -77,6 +81,10 @@ public:
     explicit TRarExtraction(TRarArchive& archive) : a_(archive) {}
 
     bool Run();
+    // The unpacking proper, in this process.
+    bool UnpackHere();
+    // UnpackHere in a child process, whose results come back through a pipe.
+    bool UnpackInChild();
     static int OnLibraryMessage(UINT msg, LPARAM userData, LPARAM p1, LPARAM p2);
 
 private:
@@ -88,6 +96,8 @@ private:
     bool WithinDeclaredLimits(const RARHeaderDataEx& header, const QString& stored);
     void FailOverLimit(const QString& stored);
     void DeleteWritten();
+    void Report(char kind, const QString& text) const;
+    QString AskParent(const QString& member) const;
 
     TRarArchive& a_;
     QString target_;
@@ -101,6 +111,8 @@ private:
     qint64 totalBytes_ = 0;
     bool overLimit_ = false;
     bool counting_ = false;  // only what is written counts, not what a solid archive unpacks to skip
+    int report_ = -1;        // the pipe to the parent, in the child
+    int answers_ = -1;       // the parent's answers to password requests, in the child
 };
 
 bool TRarArchive::Extract() {
@@ -120,7 +132,7 @@ QString TRarExtraction::PasswordFor(const QString& member) {
     if (!asked_ || member != member_) {
         member_ = member;
         asked_ = true;
-        password_ = a_.onReqPassword_ ? a_.onReqPassword_(member) : QString();
+        password_ = report_ >= 0 ? AskParent(member) : a_.onReqPassword_ ? a_.onReqPassword_(member) : QString();
     }
     return password_;
 }
@@ -179,7 +191,10 @@ bool TRarExtraction::Run() {
         return false;
     }
     target_ = QFileInfo(a_.targetDir_).canonicalFilePath();
+    return a_.isolated_ ? UnpackInChild() : UnpackHere();
+}
 
+bool TRarExtraction::UnpackHere() {
     QByteArray name = QFile::encodeName(a_.archiveName_);
     std::wstring wideName = a_.archiveName_.toStdWString();
     RAROpenArchiveDataEx open{};
@@ -269,7 +284,10 @@ bool TRarExtraction::Walk(void* handle) {
         QByteArray destBytes = QFile::encodeName(dest);
         memberBytes_ = 0;
         counting_ = operation == RAR_EXTRACT;
-        if (operation == RAR_EXTRACT) written_ << dest;
+        if (operation == RAR_EXTRACT) {
+            written_ << dest;
+            Report('W', dest);
+        }
         const int processed =
             RARProcessFile(handle, operation, nullptr, operation == RAR_EXTRACT ? destBytes.data() : nullptr);
         if (processed != ERAR_SUCCESS) {
@@ -285,6 +303,134 @@ bool TRarExtraction::Walk(void* handle) {
         }
         if (operation == RAR_EXTRACT) a_.extracted_ << stored;
     }
+}
+
+namespace {
+
+// A record on the pipe: its kind, the length of its text, the text in UTF-8.
+void WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return;
+        data += done;
+        size -= static_cast<size_t>(done);
+    }
+}
+
+}  // namespace
+
+void TRarExtraction::Report(char kind, const QString& text) const {
+    if (report_ < 0) return;
+    const QByteArray bytes = text.toUtf8();
+    const auto size = static_cast<quint32>(bytes.size());
+    char head[5] = {kind};
+    std::memcpy(head + 1, &size, sizeof size);
+    WriteAll(report_, head, sizeof head);
+    WriteAll(report_, bytes.constData(), bytes.size());
+}
+
+namespace {
+
+bool ReadAll(int fd, char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::read(fd, data, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        data += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+QString TRarExtraction::AskParent(const QString& member) const {
+    Report('P', member);
+    quint32 size = 0;
+    if (!ReadAll(answers_, reinterpret_cast<char*>(&size), sizeof size) || size > (1u << 20)) return {};
+    QByteArray bytes(static_cast<qsizetype>(size), '\0');
+    if (!ReadAll(answers_, bytes.data(), size)) return {};
+    return QString::fromUtf8(bytes);
+}
+
+bool TRarExtraction::UnpackInChild() {
+    int up[2];
+    int down[2];
+    if (::pipe(up) != 0) return UnpackHere();
+    if (::pipe(down) != 0) {
+        ::close(up[0]);
+        ::close(up[1]);
+        return UnpackHere();
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        for (int fd : {up[0], up[1], down[0], down[1]}) ::close(fd);
+        return UnpackHere();
+    }
+    if (pid == 0) {
+        ::close(up[0]);
+        ::close(down[1]);
+        report_ = up[1];
+        answers_ = down[0];
+        UnpackHere();
+        Report('R', QString::number(static_cast<int>(a_.result_)));
+        Report('M', a_.message_);
+        for (const QString& member : a_.extracted_) Report('E', member);
+        ::_exit(0);  // nothing of the parent's is torn down here
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    a_.extracted_.clear();
+    bool finished = false;
+    QStringList written;
+    for (;;) {
+        char head[5];
+        if (!ReadAll(up[0], head, sizeof head)) break;
+        quint32 size = 0;
+        std::memcpy(&size, head + 1, sizeof size);
+        QByteArray bytes(static_cast<qsizetype>(size), '\0');
+        if (!ReadAll(up[0], bytes.data(), size)) break;
+        const QString text = QString::fromUtf8(bytes);
+        switch (head[0]) {
+            case 'W':
+                written << text;
+                break;
+            case 'P': {
+                const QByteArray answer = (a_.onReqPassword_ ? a_.onReqPassword_(text) : QString()).toUtf8();
+                const auto length = static_cast<quint32>(answer.size());
+                WriteAll(down[1], reinterpret_cast<const char*>(&length), sizeof length);
+                WriteAll(down[1], answer.constData(), answer.size());
+                break;
+            }
+            case 'R':
+                finished = true;
+                a_.result_ = static_cast<TRarResult>(text.toInt());
+                break;
+            case 'M':
+                a_.message_ = text;
+                break;
+            case 'E':
+                a_.extracted_ << text;
+                break;
+            default:
+                break;
+        }
+    }
+    ::close(up[0]);
+    ::close(down[1]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // The library died on the archive: what it wrote is not to be trusted.
+        for (const QString& path : written) QFile::remove(path);
+        a_.extracted_.clear();
+        a_.result_ = TRarResult::Ok;
+        a_.message_.clear();
+        Fail(TRarResult::Damaged,
+             QStringLiteral("%1: damaged archive (the unpacker failed on it)").arg(a_.archiveName_));
+    }
+    return a_.result_ == TRarResult::Ok;
 }
 
 bool TRarExtraction::WithinDeclaredLimits(const RARHeaderDataEx& header, const QString& stored) {

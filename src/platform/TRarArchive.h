@@ -56,6 +56,11 @@ public:
         memberLimit_ = memberLimit;
         totalLimit_ = totalLimit;
     }
+    // The vendor's library can be brought to read memory it never set by a damaged archive, so by
+    // default it runs in a child process: whatever an archive does to it, the game gets an error
+    // (Damaged) and what the child wrote is deleted. Off only where the library's crashes are
+    // wanted in this process (the fuzzer).
+    void SetIsolated(bool isolated) { isolated_ = isolated; }
     qint64 MemberLimit() const { return memberLimit_; }
     qint64 TotalLimit() const { return totalLimit_; }
     static constexpr qint64 kDefaultMemberLimit = 64LL * 1024 * 1024;
@@ -78,6 +83,7 @@ private:
     PasswordRequest onReqPassword_;
     qint64 memberLimit_ = kDefaultMemberLimit;
     qint64 totalLimit_ = kDefaultTotalLimit;
+    bool isolated_ = true;
     TRarResult result_ = TRarResult::Ok;
     QString message_;
     QStringList extracted_;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <map>
 #include <sys/resource.h>
 
@@ -261,6 +262,33 @@ TEST_F(UnpackLimits, AFullDiskWhileUnpackingKeepsTheOldSkin) {
     EXPECT_TRUE(result.reason.contains(QStringLiteral("cannot write the output file (member a.bmp)")))
         << result.reason.toStdString();
     ExpectUntouched();
+}
+
+}  // namespace
+
+namespace {
+
+// The library runs in a child process. A damaged archive the fuzzer found makes the library read
+// heap memory it never set; with fresh allocations filled with the byte the sanitizer uses (glibc's
+// perturb, inherited by the child) it dies on it. The game gets an error and nothing is left.
+TEST(UnpackerChild, AnUnpackerThatDiesGivesAnErrorAndLeavesNothing) {
+    QTemporaryDir temp;
+    const QString target = temp.path() + QStringLiteral("/out");
+    TRarArchive rar;
+    rar.SetArchiveName(
+        QStringLiteral(KARVEL_FUZZ_DIR "/regress/archive/crash-6335cc7d516bbdfe5f820b35d74411c4410d8a17"));
+    rar.SetTargetDir(target);
+    rar.SetOnReqPassword([](const QString&) { return kPassword; });
+    mallopt(M_PERTURB, 0xbe ^ 0xff);
+    const bool ok = rar.Extract();
+    mallopt(M_PERTURB, 0);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(rar.Result(), TRarResult::Damaged);
+    EXPECT_TRUE(rar.Message().endsWith(QStringLiteral("damaged archive (the unpacker failed on it)")))
+        << rar.Message().toStdString();
+    EXPECT_TRUE(rar.ExtractedMembers().isEmpty());
+    EXPECT_TRUE(EverythingUnder(target).isEmpty()) << EverythingUnder(target).join(' ').toStdString();
 }
 
 }  // namespace
