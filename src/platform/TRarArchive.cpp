@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/ArchiveMemberPath.h"
 
@@ -77,6 +81,10 @@ public:
     explicit TRarExtraction(TRarArchive& archive) : a_(archive) {}
 
     bool Run();
+    // The unpacking proper, in this process.
+    bool UnpackHere();
+    // UnpackHere in a child process, whose results come back through a pipe.
+    bool UnpackInChild();
     static int OnLibraryMessage(UINT msg, LPARAM userData, LPARAM p1, LPARAM p2);
 
 private:
@@ -85,6 +93,11 @@ private:
     bool Walk(void* handle);
     bool Selected(const QString& name);
     void CheckFound(const QStringList& names);
+    bool WithinDeclaredLimits(const RARHeaderDataEx& header, const QString& stored);
+    void FailOverLimit(const QString& stored);
+    void DeleteWritten();
+    void Report(char kind, const QString& text) const;
+    QString AskParent(const QString& member) const;
 
     TRarArchive& a_;
     QString target_;
@@ -92,6 +105,14 @@ private:
     bool asked_ = false;  // whether the password request already answered for member_
     QString password_;
     QStringList seen_;
+    QStringList written_;  // the files this extraction created or overwrote
+    qint64 declaredTotal_ = 0;
+    qint64 memberBytes_ = 0;  // handed out by the library for the member being unpacked
+    qint64 totalBytes_ = 0;
+    bool overLimit_ = false;
+    bool counting_ = false;  // only what is written counts, not what a solid archive unpacks to skip
+    int report_ = -1;        // the pipe to the parent, in the child
+    int answers_ = -1;       // the parent's answers to password requests, in the child
 };
 
 bool TRarArchive::Extract() {
@@ -111,7 +132,7 @@ QString TRarExtraction::PasswordFor(const QString& member) {
     if (!asked_ || member != member_) {
         member_ = member;
         asked_ = true;
-        password_ = a_.onReqPassword_ ? a_.onReqPassword_(member) : QString();
+        password_ = report_ >= 0 ? AskParent(member) : a_.onReqPassword_ ? a_.onReqPassword_(member) : QString();
     }
     return password_;
 }
@@ -133,6 +154,19 @@ int TRarExtraction::OnLibraryMessage(UINT msg, LPARAM userData, LPARAM p1, LPARA
             if (password.isEmpty() || p2 <= 0 || p2 <= password.size()) return -1;
             std::copy(password.begin(), password.end(), buffer);
             buffer[password.size()] = '\0';
+            return 1;
+        }
+        case UCM_PROCESSDATA: {
+            // Called before each block is written: the count is what really comes out, whatever
+            // the header declared. -1 makes the library stop the member.
+            if (!self->counting_) return 1;
+            const qint64 count = p2 > 0 ? static_cast<qint64>(p2) : 0;
+            self->memberBytes_ += count;
+            self->totalBytes_ += count;
+            if (self->memberBytes_ > self->a_.memberLimit_ || self->totalBytes_ > self->a_.totalLimit_) {
+                self->overLimit_ = true;
+                return -1;
+            }
             return 1;
         }
         case UCM_CHANGEVOLUME:
@@ -157,7 +191,10 @@ bool TRarExtraction::Run() {
         return false;
     }
     target_ = QFileInfo(a_.targetDir_).canonicalFilePath();
+    return a_.isolated_ ? UnpackInChild() : UnpackHere();
+}
 
+bool TRarExtraction::UnpackHere() {
     QByteArray name = QFile::encodeName(a_.archiveName_);
     std::wstring wideName = a_.archiveName_.toStdWString();
     RAROpenArchiveDataEx open{};
@@ -178,6 +215,7 @@ bool TRarExtraction::Run() {
         CheckFound(a_.filesToExtract_);
         CheckFound(a_.requiredMembers_);
     }
+    if (a_.result_ == TRarResult::TooLarge) DeleteWritten();
     return a_.result_ == TRarResult::Ok;
 }
 
@@ -232,6 +270,7 @@ bool TRarExtraction::Walk(void* handle) {
             }
         }
 
+        if (operation == RAR_EXTRACT && !WithinDeclaredLimits(*header, stored)) return false;
         if (operation == RAR_EXTRACT && (header->Flags & RHDF_ENCRYPTED)) {
             // RARSetPassword decodes its bytes through the process locale, so only ASCII passes
             // safely; any other password is cleared here and handed over by OnLibraryMessage,
@@ -243,15 +282,192 @@ bool TRarExtraction::Walk(void* handle) {
         // The bytes the file system gets; the wide call would convert through the process locale
         // and lose non-ASCII names under the C locale.
         QByteArray destBytes = QFile::encodeName(dest);
+        memberBytes_ = 0;
+        counting_ = operation == RAR_EXTRACT;
+        if (operation == RAR_EXTRACT) {
+            written_ << dest;
+            Report('W', dest);
+        }
         const int processed =
             RARProcessFile(handle, operation, nullptr, operation == RAR_EXTRACT ? destBytes.data() : nullptr);
         if (processed != ERAR_SUCCESS) {
+            // What came out of a member that failed half-way is not the member.
+            if (operation == RAR_EXTRACT) QFile::remove(dest);
+            if (overLimit_) {
+                FailOverLimit(stored);
+                return false;
+            }
             const Failure failure = FromLibrary(processed, false);
             Fail(failure.result, QStringLiteral("%1: %2 (member %3)").arg(a_.archiveName_, failure.text, stored));
             return false;
         }
         if (operation == RAR_EXTRACT) a_.extracted_ << stored;
     }
+}
+
+namespace {
+
+// A record on the pipe: its kind, the length of its text, the text in UTF-8.
+void WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return;
+        data += done;
+        size -= static_cast<size_t>(done);
+    }
+}
+
+}  // namespace
+
+void TRarExtraction::Report(char kind, const QString& text) const {
+    if (report_ < 0) return;
+    const QByteArray bytes = text.toUtf8();
+    const auto size = static_cast<quint32>(bytes.size());
+    char head[5] = {kind};
+    std::memcpy(head + 1, &size, sizeof size);
+    WriteAll(report_, head, sizeof head);
+    WriteAll(report_, bytes.constData(), bytes.size());
+}
+
+namespace {
+
+bool ReadAll(int fd, char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::read(fd, data, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        data += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+QString TRarExtraction::AskParent(const QString& member) const {
+    Report('P', member);
+    quint32 size = 0;
+    if (!ReadAll(answers_, reinterpret_cast<char*>(&size), sizeof size) || size > (1u << 20)) return {};
+    QByteArray bytes(static_cast<qsizetype>(size), '\0');
+    if (!ReadAll(answers_, bytes.data(), size)) return {};
+    return QString::fromUtf8(bytes);
+}
+
+bool TRarExtraction::UnpackInChild() {
+    int up[2];
+    int down[2];
+    if (::pipe(up) != 0) return UnpackHere();
+    if (::pipe(down) != 0) {
+        ::close(up[0]);
+        ::close(up[1]);
+        return UnpackHere();
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        for (int fd : {up[0], up[1], down[0], down[1]}) ::close(fd);
+        return UnpackHere();
+    }
+    if (pid == 0) {
+        ::close(up[0]);
+        ::close(down[1]);
+        report_ = up[1];
+        answers_ = down[0];
+        UnpackHere();
+        Report('R', QString::number(static_cast<int>(a_.result_)));
+        Report('M', a_.message_);
+        for (const QString& member : a_.extracted_) Report('E', member);
+        ::_exit(0);  // nothing of the parent's is torn down here
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    a_.extracted_.clear();
+    bool finished = false;
+    QStringList written;
+    for (;;) {
+        char head[5];
+        if (!ReadAll(up[0], head, sizeof head)) break;
+        quint32 size = 0;
+        std::memcpy(&size, head + 1, sizeof size);
+        QByteArray bytes(static_cast<qsizetype>(size), '\0');
+        if (!ReadAll(up[0], bytes.data(), size)) break;
+        const QString text = QString::fromUtf8(bytes);
+        switch (head[0]) {
+            case 'W':
+                written << text;
+                break;
+            case 'P': {
+                const QByteArray answer = (a_.onReqPassword_ ? a_.onReqPassword_(text) : QString()).toUtf8();
+                const auto length = static_cast<quint32>(answer.size());
+                WriteAll(down[1], reinterpret_cast<const char*>(&length), sizeof length);
+                WriteAll(down[1], answer.constData(), answer.size());
+                break;
+            }
+            case 'R':
+                finished = true;
+                a_.result_ = static_cast<TRarResult>(text.toInt());
+                break;
+            case 'M':
+                a_.message_ = text;
+                break;
+            case 'E':
+                a_.extracted_ << text;
+                break;
+            default:
+                break;
+        }
+    }
+    ::close(up[0]);
+    ::close(down[1]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // The library died on the archive: what it wrote is not to be trusted.
+        for (const QString& path : written) QFile::remove(path);
+        a_.extracted_.clear();
+        a_.result_ = TRarResult::Ok;
+        a_.message_.clear();
+        Fail(TRarResult::Damaged,
+             QStringLiteral("%1: damaged archive (the unpacker failed on it)").arg(a_.archiveName_));
+    }
+    return a_.result_ == TRarResult::Ok;
+}
+
+bool TRarExtraction::WithinDeclaredLimits(const RARHeaderDataEx& header, const QString& stored) {
+    const qint64 declared = static_cast<qint64>((static_cast<quint64>(header.UnpSizeHigh) << 32) | header.UnpSize);
+    if (declared < 0 || declared > a_.memberLimit_) {
+        Fail(TRarResult::TooLarge, QStringLiteral("%1: refused the member %2, which would unpack to %3 bytes, more "
+                                                  "than the %4 bytes a member may have")
+                                       .arg(a_.archiveName_, stored)
+                                       .arg(static_cast<quint64>(declared))
+                                       .arg(a_.memberLimit_));
+        return false;
+    }
+    declaredTotal_ += declared;
+    if (declaredTotal_ > a_.totalLimit_) {
+        Fail(TRarResult::TooLarge, QStringLiteral("%1: refused the package, whose members would unpack to more "
+                                                  "than the %2 bytes a package may have (at the member %3)")
+                                       .arg(a_.archiveName_)
+                                       .arg(a_.totalLimit_)
+                                       .arg(stored));
+        return false;
+    }
+    return true;
+}
+
+void TRarExtraction::FailOverLimit(const QString& stored) {
+    const bool member = memberBytes_ > a_.memberLimit_;
+    Fail(TRarResult::TooLarge,
+         QStringLiteral("%1: refused the member %2, which unpacks to more than its header declares and more than "
+                        "the %3 bytes %4")
+             .arg(a_.archiveName_, stored)
+             .arg(member ? a_.memberLimit_ : a_.totalLimit_)
+             .arg(member ? QStringLiteral("a member may have") : QStringLiteral("a package may have")));
+}
+
+void TRarExtraction::DeleteWritten() {
+    for (const QString& path : written_) QFile::remove(path);
+    a_.extracted_.clear();
 }
 
 bool TRarExtraction::Selected(const QString& name) {

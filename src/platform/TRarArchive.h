@@ -17,6 +17,7 @@ enum class TRarResult {
     CannotCreate,    // an output file or folder could not be written
     UnsafeName,      // a member with an absolute name, ".." steps or a link: refused, not written
     MissingMembers,  // a selected or required member is not in the archive
+    TooLarge,        // a member, or the members together, would unpack past the limits
     Failed,          // anything else the library reports
 };
 
@@ -47,6 +48,23 @@ public:
     // so that a truncated archive is noticed.
     void SetRequiredMembers(const QStringList& names) { requiredMembers_ = names; }
     void SetOnReqPassword(PasswordRequest request) { onReqPassword_ = std::move(request); }
+    // Bounds on what one extraction may write: per member and for all members together, in bytes.
+    // Checked against the sizes the headers declare before a member is unpacked and against the
+    // bytes the library hands out while unpacking, since a header may lie. Going past either ends
+    // the extraction with TooLarge; every file this extraction wrote is deleted then.
+    void SetLimits(qint64 memberLimit, qint64 totalLimit) {
+        memberLimit_ = memberLimit;
+        totalLimit_ = totalLimit;
+    }
+    // The vendor's library can be brought to read memory it never set by a damaged archive, so by
+    // default it runs in a child process: whatever an archive does to it, the game gets an error
+    // (Damaged) and what the child wrote is deleted. Off only where the library's crashes are
+    // wanted in this process (the fuzzer).
+    void SetIsolated(bool isolated) { isolated_ = isolated; }
+    qint64 MemberLimit() const { return memberLimit_; }
+    qint64 TotalLimit() const { return totalLimit_; }
+    static constexpr qint64 kDefaultMemberLimit = 64LL * 1024 * 1024;
+    static constexpr qint64 kDefaultTotalLimit = 256LL * 1024 * 1024;
 
     // True when the archive was opened, ended cleanly, and every selected member was unpacked.
     bool Extract();
@@ -63,6 +81,9 @@ private:
     QStringList filesToExtract_;
     QStringList requiredMembers_;
     PasswordRequest onReqPassword_;
+    qint64 memberLimit_ = kDefaultMemberLimit;
+    qint64 totalLimit_ = kDefaultTotalLimit;
+    bool isolated_ = true;
     TRarResult result_ = TRarResult::Ok;
     QString message_;
     QStringList extracted_;

@@ -62,6 +62,21 @@ void TPackageStore::SetPasswordSource(PasswordSource source) {
 
 void TPackageStore::SetSettingWriter(SettingWriter writer) { settingWriter_ = std::move(writer); }
 
+void TPackageStore::SetSettingReader(SettingReader reader) { settingReader_ = std::move(reader); }
+
+TUnpackLimits TPackageStore::Limits() const {
+    const auto read = [this](const char* name, qint64 fallback) {
+        if (!settingReader_) return fallback;
+        const QString text = settingReader_(QString::fromLatin1(name)).trimmed();
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        constexpr qint64 kMost = qint64{1} << 53;
+        return ok && value > 0 && value <= kMost ? value : fallback;
+    };
+    return {read(kMemberLimitSetting, TRarArchive::kDefaultMemberLimit),
+            read(kTotalLimitSetting, TRarArchive::kDefaultTotalLimit)};
+}
+
 void TPackageStore::Store(const QString& name, const QString& text) const {
     if (settingWriter_) settingWriter_(name, text);
 }
@@ -73,6 +88,8 @@ TPackageResult TPackageStore::Unpack(const QString& archive, const QString& targ
     rar.SetTargetDir(targetDir);
     rar.SetFilesToExtract(members);
     rar.SetRequiredMembers(required);
+    const TUnpackLimits limits = Limits();
+    rar.SetLimits(limits.member, limits.total);
     const PasswordSource password = password_;
     rar.SetOnReqPassword([password](const QString&) { return password(); });
     if (rar.Extract()) return {true, {}};

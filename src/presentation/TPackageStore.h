@@ -19,6 +19,12 @@ struct TPackageResult {
     explicit operator bool() const { return ok; }
 };
 
+// How much one unpacking may write, in bytes: each member, and all members together.
+struct TUnpackLimits {
+    qint64 member = 0;
+    qint64 total = 0;
+};
+
 // The outcome of unpacking the skin at start-up.
 struct TStartupSkinResult {
     TPackageResult result;  // of the last unpacking tried
@@ -36,6 +42,13 @@ public:
     using PasswordSource = std::function<QString()>;
     // Stores one setting ("SoundsFilename", "SoundEnabled").
     using SettingWriter = std::function<void(const QString& name, const QString& text)>;
+    // Reads one setting; an empty text when absent.
+    using SettingReader = std::function<QString(const QString& name)>;
+
+    // The settings that bound an unpacking, in bytes; absent, not a positive decimal number or
+    // past 2^53: the default (the archive reader's 64 MiB a member, 256 MiB in all).
+    static constexpr const char* kMemberLimitSetting = "PackageMemberLimit";
+    static constexpr const char* kTotalLimitSetting = "PackageTotalLimit";
 
     TPackageStore(QString packageDir, QString skinFileName, QString soundFileName);
 
@@ -43,6 +56,9 @@ public:
     void SetPasswordSource(PasswordSource source);
     // Default: settings are not stored.
     void SetSettingWriter(SettingWriter writer);
+    // Default: no settings, so the default limits. Read again at each unpacking.
+    void SetSettingReader(SettingReader reader);
+    TUnpackLimits Limits() const;
 
     const QString& PackageDir() const { return packageDir_; }  // ends with "/"
     const QString& SkinFileName() const { return skinFileName_; }
@@ -90,6 +106,7 @@ private:
     bool soundEnabled_ = true;
     PasswordSource password_;
     SettingWriter settingWriter_;
+    SettingReader settingReader_;
 };
 
 }  // namespace karvel

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# fuzz/run.sh SECONDS [TARGET...]: builds the fuzz targets with clang 14 (libFuzzer, ASan, UBSan) into
+# build-fuzz/ and runs each for SECONDS (default 60), every target or the ones named. A crash leaves
+# its input under fuzz/crashes/TARGET/ and a copy under fuzz/regress/TARGET/, which the replay test
+# (ctest -L fuzz) runs from then on. Ends with a table of targets, executions, edges and crashes;
+# build-fuzz/totals.tsv adds up the executions of every run. KARVEL_FUZZ_PARALLEL=N runs N targets at
+# a time.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+seconds=${1:-60}
+shift || true
+build=${KARVEL_FUZZ_BUILD:-$root/build-fuzz}
+jobs=${KARVEL_FUZZ_JOBS:-8}
+
+for tool in clang++-14; do
+  command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (apt-get install clang-14 libclang-rt-14-dev)" >&2; exit 1; }
+done
+cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || { tail -40 "$build/build.log"; exit 1; }
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for source in "$here"/targets/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
+
+# The build's LeakSanitizer is off, as in the sanitizer build of the tests (see README).
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+totals="$build/totals.tsv"
+touch "$totals"
+parallel=${KARVEL_FUZZ_PARALLEL:-1}  # targets run at once; each is one process
+
+# Runs one target and leaves its executions and edges in $build/NAME.row.
+run_one() {
+  local name=$1
+  local program="$build/fuzz_$name"
+  local work="$build/corpus/$name"  # what the runs learn stays here; the committed seeds stay small
+  local crashes="$here/crashes/$name"
+  mkdir -p "$work" "$crashes"
+  local options=(-max_total_time="$seconds" -artifact_prefix="$crashes/" -print_final_stats=1 -timeout=10
+    -rss_limit_mb=2560)
+  [ -f "$here/dict/$name.dict" ] && options+=(-dict="$here/dict/$name.dict")
+  # libunrar reserves its dictionary up front, and a damaged header can ask for 4 GiB: mapped
+  # lazily and harmless in the game, so the archive target gets room above that.
+  [ "$name" = archive ] && options+=(-malloc_limit_mb=4600)
+  # The library also reads heap memory it never set on some damaged archives (regress/archive): the
+  # game unpacks in a child process for that, this target in process, so the sanitizer's fill of
+  # fresh memory is turned off here to look past it for other faults.
+  local asan=$ASAN_OPTIONS
+  [ "$name" = archive ] && asan=$asan:max_malloc_fill_size=0
+  local log="$build/$name.log"
+  local before after rc=0
+  before=$(find "$crashes" -type f | wc -l)
+  (cd "$build" && ASAN_OPTIONS=$asan "$program" "${options[@]}" "$work" "$here/corpus/$name" >"$log" 2>&1) || rc=1
+  after=$(find "$crashes" -type f | wc -l)
+  for found in "$crashes"/*; do
+    [ -f "$found" ] || continue
+    mkdir -p "$here/regress/$name"
+    cp -n "$found" "$here/regress/$name/"
+  done
+  local execs edges
+  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
+  edges=$(grep -oE 'cov: [0-9]+' "$log" | awk '{print $2}' | tail -1)
+  printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${execs:-0}" "${edges:-0}" "$((after - before))" "$rc" >"$build/$name.row"
+}
+
+for name in "${targets[@]}"; do
+  [ -x "$build/fuzz_$name" ] || { echo "run.sh: no target $name" >&2; exit 1; }
+  rm -f "$build/$name.row"
+done
+for name in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  run_one "$name" &
+done
+wait
+
+status=0
+printf '%-12s %14s %14s %8s %8s\n' target executions "all runs" edges crashes
+for name in "${targets[@]}"; do
+  IFS=$'\t' read -r _ execs edges found rc <"$build/$name.row"
+  printf '%s\t%s\t%s\n' "$name" "$execs" "$edges" >>"$totals"
+  total=$(awk -F'\t' -v n="$name" '$1 == n {s += $2} END {print s + 0}' "$totals")
+  printf '%-12s %14s %14s %8s %8s\n' "$name" "$execs" "$total" "$edges" "$found"
+  [ "$rc" = 0 ] && [ "$found" = 0 ] || status=1
+done
+exit $status
