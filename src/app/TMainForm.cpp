@@ -101,6 +101,7 @@ bool TMainForm::FormCreate() {
     packages_->SetPasswordSource([this] { return settings_->PackagePassword(); });
     packages_->SetSettingWriter(
         [this](const QString& name, const QString& text) { registry_->WriteValue(name, text); });
+    packages_->SetSettingReader([this](const QString& name) { return registry_->ReadValue(name); });
     packages_->SetSoundEnabled(settings_->SoundEnabled() != 0);
     placement_ = std::make_unique<TWindowPlacement>(*registry_, QStringLiteral("MainWindow"));
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <poll.h>
+#include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,6 +334,27 @@ void TRarExtraction::Report(char kind, const QString& text) const {
 
 namespace {
 
+// The parent's read: like ReadAll, but it gives up when the child has sent nothing for a while (a
+// library caught in a loop, or a child stuck after the fork), so the game never waits for ever.
+constexpr int kChildSilenceLimitMs = 30000;
+// A record names a member or carries a message: never more than this.
+constexpr quint32 kMaxRecordBytes = 1u << 20;
+
+bool ReadFromChild(int fd, char* data, size_t size) {
+    while (size > 0) {
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, kChildSilenceLimitMs);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) return false;
+        const ssize_t got = ::read(fd, data, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        data += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
 bool ReadAll(int fd, char* data, size_t size) {
     while (size > 0) {
         const ssize_t got = ::read(fd, data, size);
@@ -381,16 +404,22 @@ bool TRarExtraction::UnpackInChild() {
     }
     ::close(up[1]);
     ::close(down[0]);
+    // An answer written to a child that has just died must not end the game with SIGPIPE.
+    struct sigaction ignorePipe {};
+    struct sigaction previousPipe {};
+    ignorePipe.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignorePipe, &previousPipe);
     a_.extracted_.clear();
     bool finished = false;
     QStringList written;
     for (;;) {
         char head[5];
-        if (!ReadAll(up[0], head, sizeof head)) break;
+        if (!ReadFromChild(up[0], head, sizeof head)) break;
         quint32 size = 0;
         std::memcpy(&size, head + 1, sizeof size);
+        if (size > kMaxRecordBytes) break;
         QByteArray bytes(static_cast<qsizetype>(size), '\0');
-        if (!ReadAll(up[0], bytes.data(), size)) break;
+        if (!ReadFromChild(up[0], bytes.data(), size)) break;
         const QString text = QString::fromUtf8(bytes);
         switch (head[0]) {
             case 'W':
@@ -420,7 +449,10 @@ bool TRarExtraction::UnpackInChild() {
     ::close(up[0]);
     ::close(down[1]);
     int status = 0;
+    // A child that stopped talking before it finished is ended: its work is thrown away below.
+    if (!finished) ::kill(pid, SIGKILL);
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    ::sigaction(SIGPIPE, &previousPipe, nullptr);
     if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         // The library died on the archive: what it wrote is not to be trusted.
         for (const QString& path : written) QFile::remove(path);
