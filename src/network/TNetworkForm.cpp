@@ -49,6 +49,9 @@ TNetworkForm::TNetworkForm(QWidget* mainWindow)
     // The chat input and its button work only while connected.
     messageEdit_->setEnabled(false);
     sendButton_->setEnabled(false);
+    connect(messageEdit_, &QLineEdit::returnPressed, this,
+            [this] { Guarded([this] { SendMessagePicButtonClick(); }); });
+    session_ = std::make_unique<TPeerSession>(*this);
 }
 
 TDialogPicButton* TNetworkForm::NewButton(void (TNetworkForm::*handler)()) {
@@ -76,6 +79,10 @@ void TNetworkForm::ApplySkin(const TNetworkSkin& skin) {
 
 void TNetworkForm::SendMessagePicButtonClick() {
     if (sendMessage_) sendMessage_();
+    const QString text = messageEdit_->text();
+    if (text.isEmpty() || !session_->SendChat(text)) return;
+    chatMemo_->appendPlainText(PlayerName() + QStringLiteral("::") + text);
+    messageEdit_->clear();
 }
 
 void TNetworkForm::MessagesPicButtonClick() {
@@ -92,11 +99,79 @@ void TNetworkForm::MinimizePicButtonClick() {
 
 void TNetworkForm::CancelPicButtonClick() {
     if (cancel_) cancel_();
+    session_->CloseConnections();
     // Only a modal wait ends; as the open chat window Cancel leaves the window where it is.
     if (isModal()) done(kResultCancel);
 }
 
-bool TNetworkForm::RequestNewGame(int) { return false; }
+int TNetworkForm::ShowInfo(int kind, const QString& text) { return hooks_.showInfo ? hooks_.showInfo(kind, text) : 0; }
+
+void TNetworkForm::OpenSetup() {
+    if (hooks_.openSetup) hooks_.openSetup();
+}
+
+int TNetworkForm::RightPlayerType() const { return hooks_.rightPlayerType ? hooks_.rightPlayerType() : 1; }
+
+QString TNetworkForm::PlayerName() const { return hooks_.playerName ? hooks_.playerName() : QString(); }
+
+void TNetworkForm::SwitchToNetworkGame(int isInternet, int gameType) {
+    if (hooks_.switchToNetworkGame) hooks_.switchToNetworkGame(isInternet, gameType);
+}
+
+void TNetworkForm::StartApprovedGame(const QString& opponentName) {
+    if (hooks_.startApprovedGame) hooks_.startApprovedGame(opponentName);
+}
+
+void TNetworkForm::SetApprovedOpponentName(const QString& name) {
+    if (hooks_.setApprovedOpponentName) hooks_.setApprovedOpponentName(name);
+}
+
+void TNetworkForm::QuickNewGame() {
+    if (hooks_.quickNewGame) hooks_.quickNewGame();
+}
+
+void TNetworkForm::ApplyCellMove(const TCellMove& move) {
+    if (hooks_.applyCellMove) hooks_.applyCellMove(move);
+}
+
+void TNetworkForm::PeerPlacementDone(bool localWasFirst) {
+    if (hooks_.peerPlacementDone) hooks_.peerPlacementDone(localWasFirst);
+}
+
+void TNetworkForm::SetFirstShotRule(bool peerSettles, bool localShootsOnTie) {
+    if (hooks_.setFirstShotRule) hooks_.setFirstShotRule(peerSettles, localShootsOnTie);
+}
+
+void TNetworkForm::ChatLineArrived(const QString& line) { chatMemo_->appendPlainText(line); }
+
+int TNetworkForm::RunModalWait() {
+    ++modalDepth_;
+    const int result = exec();
+    --modalDepth_;
+    return result;
+}
+
+void TNetworkForm::EndModalWait(int result) {
+    if (modalDepth_ > 0) done(result);
+}
+
+void TNetworkForm::ShowWindow() {
+    if (modalDepth_ == 0 && !isVisible()) show();
+}
+
+void TNetworkForm::HideWindow() {
+    if (modalDepth_ == 0) hide();
+}
+
+void TNetworkForm::SessionChanged() {
+    captionLabel_->SetText(session_->Status());
+    sLabel_->setText(QString::number(session_->SentCount()));
+    rLabel_->setText(QString::number(session_->ReceivedCount()));
+    eLabel_->setText(QString::number(session_->ErrorCount()));
+    messageEdit_->setEnabled(session_->ChatEnabled());
+    sendButton_->setEnabled(session_->ChatEnabled());
+    cancelButton_->setEnabled(session_->CancelEnabled());
+}
 
 void TNetworkForm::showEvent(QShowEvent* event) {
     TSkinnedDialog::showEvent(event);

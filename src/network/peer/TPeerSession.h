@@ -98,7 +98,7 @@ private:
     QString opponentName_;
     QString status_;
     bool chatEnabled_ = false;
-    bool cancelEnabled_ = false;
+    bool cancelEnabled_ = true;  // as the window starts
     bool approved_ = false;
     bool requesting_ = false;
     bool requestedGame_ = false;
