@@ -91,6 +91,7 @@ bool TMainForm::FormCreate() {
 
     internetSettings_ = std::make_unique<TInternetSettings>();
     networkForm_ = new TNetworkForm(this);
+    networkForm_->LoadMessageList(TAppPaths::MessagesFile());
     networkForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
     networkForm_->SetMinimize([this] { MinimizeToTray(); });
 

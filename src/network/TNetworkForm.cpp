@@ -1,10 +1,14 @@
 #include "network/TNetworkForm.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 
+#include "field/FieldTypes.h"
+#include "network/TChatPhrases.h"
 #include "platform/HandlerGuard.h"
 #include "presentation/TDialogPicButton.h"
 #include "presentation/TShadowLabel.h"
@@ -52,6 +56,67 @@ TNetworkForm::TNetworkForm(QWidget* mainWindow)
     connect(messageEdit_, &QLineEdit::returnPressed, this,
             [this] { Guarded([this] { SendMessagePicButtonClick(); }); });
     session_ = std::make_unique<TPeerSession>(*this);
+
+    menu_ = new QMenu(this);
+    addAction_ = menu_->addAction(QStringLiteral("Add message to list"));
+    deleteAction_ = menu_->addAction(QStringLiteral("Delete message from list"));
+    fastSendAction_ = menu_->addAction(QStringLiteral("Fast send"));
+    fastSendAction_->setCheckable(true);
+    fastSendAction_->setChecked(true);
+    separator_ = menu_->addSeparator();
+    connect(menu_, &QMenu::aboutToShow, this, [this] { Guarded([this] { AddMessageActionUpdate(); }); });
+    connect(addAction_, &QAction::triggered, this, [this] { Guarded([this] { AddMessageActionExecute(); }); });
+    connect(deleteAction_, &QAction::triggered, this, [this] { Guarded([this] { DeleteMessageActionExecute(); }); });
+    messagesButton_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(messagesButton_, &QWidget::customContextMenuRequested, this,
+            [this] { Guarded([this] { menu_->popup(QCursor::pos()); }); });
+}
+
+TNetworkForm::~TNetworkForm() = default;
+
+void TNetworkForm::LoadMessageList(const QString& fileName) {
+    phrases_ = std::make_unique<TChatPhrases>(fileName);
+    phrases_->Load();
+    for (const QString& text : phrases_->Messages()) AddSavedItem(text);
+}
+
+void TNetworkForm::AddSavedItem(const QString& text) {
+    QAction* item = menu_->addAction(text);
+    connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { SavedMessageClick(item); }); });
+}
+
+void TNetworkForm::AddMessageActionUpdate() {
+    const bool prompt = messageMenuMode_ == 1;
+    for (QAction* action : {addAction_, deleteAction_, fastSendAction_, separator_}) action->setVisible(!prompt);
+    messageMenuMode_ = 0;
+    addAction_->setText(QStringLiteral("Add '") + messageEdit_->text() + QStringLiteral("' to message list"));
+    addAction_->setEnabled(!messageEdit_->text().isEmpty());
+}
+
+void TNetworkForm::AddMessageActionExecute() {
+    if (!phrases_ || !phrases_->Add(messageEdit_->text())) return;
+    AddSavedItem(messageEdit_->text());
+}
+
+void TNetworkForm::DeleteMessageActionExecute() {
+    ShowInfo(ikNotice, QStringLiteral("Please select a message from the list to delete"));
+    messageMenuMode_ = 1;
+    menu_->popup(QCursor::pos());
+    // The chosen item's click comes after this, and deletes.
+    messageMenuMode_ = 2;
+}
+
+void TNetworkForm::SavedMessageClick(QAction* item) {
+    if (messageMenuMode_ == 2) {
+        const QString text = item->text();
+        menu_->removeAction(item);
+        item->deleteLater();
+        if (phrases_) phrases_->Remove(text);
+        messageMenuMode_ = 0;
+        return;
+    }
+    messageEdit_->setText(item->text());
+    if (fastSendAction_->isChecked() && sendButton_->isEnabled()) SendMessagePicButtonClick();
 }
 
 TDialogPicButton* TNetworkForm::NewButton(void (TNetworkForm::*handler)()) {
@@ -87,6 +152,7 @@ void TNetworkForm::SendMessagePicButtonClick() {
 
 void TNetworkForm::MessagesPicButtonClick() {
     if (messages_) messages_();
+    menu_->popup(QCursor::pos());
 }
 
 void TNetworkForm::HelpPicButtonClick() {

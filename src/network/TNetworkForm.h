@@ -9,12 +9,15 @@
 #include "presentation/SkinElements.h"
 #include "presentation/TSkinnedDialog.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 
 namespace karvel {
 
+class TChatPhrases;
 class TDialogPicButton;
 class TShadowLabel;
 
@@ -43,6 +46,7 @@ public:
 
     // `mainWindow` is the window it opens below and shows again when it is shown itself.
     explicit TNetworkForm(QWidget* mainWindow = nullptr);
+    ~TNetworkForm() override;
 
     // Frame, then MessageEdit, ChatMemo, the three counters, CaptionLabel and the five buttons.
     // Raises EFOpenError for a missing drag mask or button picture.
@@ -61,6 +65,18 @@ public:
     void HelpPicButtonClick();
     void MinimizePicButtonClick();
     void CancelPicButtonClick();
+
+    // The saved messages and their menu (messages.txt in the per-user data folder).
+    void LoadMessageList(const QString& fileName);
+    void AddMessageActionUpdate();
+    void AddMessageActionExecute();
+    void DeleteMessageActionExecute();
+    void SavedMessageClick(QAction* item);
+    QMenu* MessagesPopupMenu() const { return menu_; }
+    QAction* AddMessageAction() const { return addAction_; }
+    QAction* DeleteMessageAction() const { return deleteAction_; }
+    QAction* FastSendAction() const { return fastSendAction_; }
+    int MessageMenuMode() const { return messageMenuMode_; }
 
     void SetGameHooks(TNetworkGameHooks hooks) { hooks_ = std::move(hooks); }
     TPeerSession& Session() { return *session_; }
@@ -115,7 +131,13 @@ private:
     TDialogPicButton *sendButton_, *messagesButton_, *helpButton_, *minimizeButton_, *cancelButton_;
     bool hiddenByMinimize_ = false;
     bool shownBefore_ = false;
+    void AddSavedItem(const QString& text);
+
     int modalDepth_ = 0;
+    QMenu* menu_;
+    QAction *addAction_, *deleteAction_, *fastSendAction_, *separator_;
+    std::unique_ptr<TChatPhrases> phrases_;
+    int messageMenuMode_ = 0;
     TNetworkGameHooks hooks_;
     std::unique_ptr<TPeerSession> session_;
 

@@ -1,8 +1,11 @@
 // The network window over the session: its waits, status, counters and chat against a headless copy.
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -73,6 +76,62 @@ TEST(NetworkForm, ConnectsAndChatsThroughTheSession) {
     form.SendMessagePicButtonClick();
     EXPECT_EQ(form.MessageEdit()->text(), QStringLiteral("anyone?"));
     EXPECT_TRUE(infos.contains(QStringLiteral("No connection")));
+}
+
+QAction* SavedItem(TNetworkForm& form, const QString& text) {
+    for (QAction* action : form.MessagesPopupMenu()->actions())
+        if (action->text() == text && action != form.AddMessageAction()) return action;
+    return nullptr;
+}
+
+TEST(NetworkForm, SavedMessagesAddDeleteAndFill) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("messages.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("gg\r\n");
+    }
+    TNetworkForm form;
+    QStringList infos;
+    TNetworkGameHooks hooks;
+    hooks.showInfo = [&](int, const QString& text) {
+        infos << text;
+        return 1;
+    };
+    form.SetGameHooks(hooks);
+    form.LoadMessageList(path);
+    ASSERT_NE(SavedItem(form, QStringLiteral("gg")), nullptr);
+    EXPECT_TRUE(form.FastSendAction()->isChecked());
+
+    form.AddMessageActionUpdate();
+    EXPECT_FALSE(form.AddMessageAction()->isEnabled());
+    form.MessageEdit()->setText(QStringLiteral("Hello"));
+    form.AddMessageActionUpdate();
+    EXPECT_EQ(form.AddMessageAction()->text(), QStringLiteral("Add 'Hello' to message list"));
+    EXPECT_TRUE(form.AddMessageAction()->isEnabled());
+    form.AddMessageActionExecute();
+    form.MessageEdit()->setText(QStringLiteral("hello"));
+    form.AddMessageActionExecute();  // already saved, letter case aside
+    EXPECT_NE(SavedItem(form, QStringLiteral("Hello")), nullptr);
+    EXPECT_EQ(SavedItem(form, QStringLiteral("hello")), nullptr);
+
+    // Not connected: a chosen message only fills the input, even with Fast send.
+    form.SavedMessageClick(SavedItem(form, QStringLiteral("gg")));
+    EXPECT_EQ(form.MessageEdit()->text(), QStringLiteral("gg"));
+    EXPECT_TRUE(form.ChatMemo()->toPlainText().isEmpty());
+
+    form.DeleteMessageActionExecute();
+    EXPECT_TRUE(infos.contains(QStringLiteral("Please select a message from the list to delete")));
+    EXPECT_FALSE(form.AddMessageAction()->isVisible());  // only the saved messages show
+    EXPECT_EQ(form.MessageMenuMode(), 2);
+    form.SavedMessageClick(SavedItem(form, QStringLiteral("gg")));
+    form.MessagesPopupMenu()->hide();
+    EXPECT_EQ(SavedItem(form, QStringLiteral("gg")), nullptr);
+    EXPECT_EQ(form.MessageMenuMode(), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Hello\r\n"));
 }
 
 }  // namespace
