@@ -605,7 +605,12 @@ void TMainForm::ConnectNetworkWindow() {
     hooks.switchToNetworkGame = [this, &game](int isInternet, int gameType) {
         game.StoreSetup(TSetupChoice{settings_->PlayerName(), 2, isInternet, gameType, QString(), 1, 0, 1, QString()});
     };
-    hooks.startApprovedGame = [this, &game](const QString& name) {
+    hooks.startApprovedGame = [this, &game](const QString& name, int gameType) {
+        // The requester's game type, or the two copies would play different fleets.
+        if (settings_->GameType() != gameType)
+            game.StoreSetup(TSetupChoice{settings_->PlayerName(), settings_->RightPlayerType(), settings_->IsInternet(),
+                                         gameType, settings_->IPAddress(), settings_->AvailableForInternet(),
+                                         settings_->IsMaster(), 1, QString()});
         game.StartGame(false, QStringLiteral("skin"), settings_->PlayerName(), 0, name, 0, 0, false);
     };
     hooks.setApprovedOpponentName = [&game](const QString& name) { game.SetApprovedOpponentName(name); };

@@ -184,8 +184,8 @@ void TNetworkForm::SwitchToNetworkGame(int isInternet, int gameType) {
     if (hooks_.switchToNetworkGame) hooks_.switchToNetworkGame(isInternet, gameType);
 }
 
-void TNetworkForm::StartApprovedGame(const QString& opponentName) {
-    if (hooks_.startApprovedGame) hooks_.startApprovedGame(opponentName);
+void TNetworkForm::StartApprovedGame(const QString& opponentName, int gameType) {
+    if (hooks_.startApprovedGame) hooks_.startApprovedGame(opponentName, gameType);
 }
 
 void TNetworkForm::SetApprovedOpponentName(const QString& name) {

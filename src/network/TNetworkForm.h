@@ -28,7 +28,7 @@ struct TNetworkGameHooks {
     std::function<int()> rightPlayerType;
     std::function<QString()> playerName;
     std::function<void(int isInternet, int gameType)> switchToNetworkGame;
-    std::function<void(const QString& opponentName)> startApprovedGame;
+    std::function<void(const QString& opponentName, int gameType)> startApprovedGame;
     std::function<void(const QString& name)> setApprovedOpponentName;
     std::function<void()> quickNewGame;
     std::function<void(const TCellMove& move)> applyCellMove;
@@ -90,7 +90,7 @@ public:
     int RightPlayerType() const override;
     QString PlayerName() const override;
     void SwitchToNetworkGame(int isInternet, int gameType) override;
-    void StartApprovedGame(const QString& opponentName) override;
+    void StartApprovedGame(const QString& opponentName, int gameType) override;
     void SetApprovedOpponentName(const QString& name) override;
     void QuickNewGame() override;
     void ApplyCellMove(const TCellMove& move) override;

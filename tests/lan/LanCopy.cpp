@@ -64,7 +64,19 @@ void LanCopy::SwitchToNetworkGame(int isInternet, int gameType) {
     controller->StoreSetup(choice);
 }
 
-void LanCopy::StartApprovedGame(const QString& opponentName) {
+void LanCopy::StartApprovedGame(const QString& opponentName, int gameType) {
+    if (settings->GameType() != gameType) {
+        TSetupChoice choice{settings->PlayerName(),
+                            2,
+                            settings->IsInternet(),
+                            gameType,
+                            settings->IPAddress(),
+                            0,
+                            settings->IsMaster(),
+                            1,
+                            QString()};
+        controller->StoreSetup(choice);
+    }
     controller->StartGame(false, QStringLiteral("skin"), settings->PlayerName(), 0, opponentName, 0, 0, false);
 }
 

@@ -62,7 +62,7 @@ public:
     int RightPlayerType() const override { return settings->RightPlayerType(); }
     QString PlayerName() const override { return settings->PlayerName(); }
     void SwitchToNetworkGame(int isInternet, int gameType) override;
-    void StartApprovedGame(const QString& opponentName) override;
+    void StartApprovedGame(const QString& opponentName, int gameType) override;
     void SetApprovedOpponentName(const QString& name) override { controller->SetApprovedOpponentName(name); }
     void QuickNewGame() override { controller->QuickNewGame(); }
     void ApplyCellMove(const TCellMove& move) override;

@@ -37,7 +37,8 @@ TEST(SimPeer, TwoCopiesAgreeOnTheWinner) {
     for (const char* gameType : {"Standard", "Classic"}) {
         SCOPED_TRACE(gameType);
         QProcess listener, connector;
-        listener.start(kSim, {"--skin", kSkin, "--gametype", gameType, "--left-level", "2", "--peer-listen",
+        // The listener is set to Standard: the requested game type decides.
+        listener.start(kSim, {"--skin", kSkin, "--gametype", "Standard", "--left-level", "2", "--peer-listen",
                               "127.0.0.1:" + port, "--name", "Lis", "--seed", "7", "--json"});
         ASSERT_TRUE(listener.waitForStarted());
         // The connector retries until the listener is up: a refused connect ends a run with exit 3.

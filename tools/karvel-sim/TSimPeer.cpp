@@ -40,15 +40,7 @@ TSimPeer::TSimPeer(const SimOptions& options)
     background_ = QImage(ScreenWidth, ScreenHeight, QImage::Format_ARGB32_Premultiplied);
     background_.fill(Qt::darkBlue);
 
-    const QString typeFile = TSimMatch::GameTypeFile(folder_, options_.gameType);
-    if (typeFile.isEmpty()) throw EGameError(QStringLiteral("The skin lists no game type: ") + folder_ + "gtypes.cfg");
-    TConfigurationParameters definitions(PackageFileResolver::PathFor(folder_, typeFile));
-    auto named = [&](const char* key) {
-        return PackageFileResolver::PathFor(folder_, definitions.TakeValue(QLatin1String(key)));
-    };
-    bitmapsFile_ = named("objectsresources");
-    kindsFile_ = named("objects");
-    allotmentsFile_ = named("playersobjects");
+    ReadDefinitions(options_.gameType);
     poleList_ = std::make_unique<TCfgPoleList>(QStringLiteral("polelist.cfg"), folder_);
 
     session_ = std::make_unique<TPeerSession>(*this);
@@ -60,6 +52,18 @@ TSimPeer::~TSimPeer() {
     left_->Reset();
     right_->Reset();
     field_->ClearField();
+}
+
+void TSimPeer::ReadDefinitions(const QString& gameType) {
+    const QString typeFile = TSimMatch::GameTypeFile(folder_, gameType);
+    if (typeFile.isEmpty()) throw EGameError(QStringLiteral("The skin lists no game type: ") + folder_ + "gtypes.cfg");
+    TConfigurationParameters definitions(PackageFileResolver::PathFor(folder_, typeFile));
+    auto named = [&](const char* key) {
+        return PackageFileResolver::PathFor(folder_, definitions.TakeValue(QLatin1String(key)));
+    };
+    bitmapsFile_ = named("objectsresources");
+    kindsFile_ = named("objects");
+    allotmentsFile_ = named("playersobjects");
 }
 
 int TSimPeer::ShowInfo(int kind, const QString& text) {
@@ -93,8 +97,12 @@ void TSimPeer::QuickNewGame() {
     if (session_->RequestNewGame(gameType_)) StartGame(opponent_);
 }
 
-void TSimPeer::StartApprovedGame(const QString& opponentName) {
-    // Our own request path returns at once while approving; the game is built here.
+void TSimPeer::StartApprovedGame(const QString& opponentName, int gameType) {
+    // The requester's game type decides: both copies must build the same fleets.
+    if (gameType != gameType_) {
+        gameType_ = gameType;
+        ReadDefinitions(gameType == 1 ? QStringLiteral("Classic") : QStringLiteral("Standard"));
+    }
     StartGame(opponentName);
 }
 

@@ -51,7 +51,7 @@ public:
     int RightPlayerType() const override { return 2; }
     QString PlayerName() const override { return options_.name; }
     void SwitchToNetworkGame(int, int) override {}
-    void StartApprovedGame(const QString& opponentName) override;
+    void StartApprovedGame(const QString& opponentName, int gameType) override;
     void SetApprovedOpponentName(const QString& name) override { opponent_ = name; }
     void QuickNewGame() override;
     void ApplyCellMove(const TCellMove& move) override;
@@ -69,6 +69,7 @@ public:
 
 private:
     void StartGame(const QString& opponentName);
+    void ReadDefinitions(const QString& gameType);
     bool GameOver() const;
 
     SimOptions options_;

@@ -402,7 +402,7 @@ void TPeerSession::HandleRequest(const TPeerMessage& message) {
         host_.SwitchToNetworkGame(isInternet, gameType);
     }
     host_.ShowWindow();
-    host_.StartApprovedGame(opponentName_);
+    host_.StartApprovedGame(opponentName_, gameType);
     approvingRequest_ = false;
 }
 

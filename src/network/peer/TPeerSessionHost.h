@@ -20,8 +20,9 @@ public:
     virtual QString PlayerName() const = 0;
     // An approval turned a computer game into a network game (StoreSetup of the new settings).
     virtual void SwitchToNetworkGame(int isInternet, int gameType) = 0;
-    // Starts the approved game with the peer's name (the game's StartGame).
-    virtual void StartApprovedGame(const QString& opponentName) = 0;
+    // Starts the approved game with the peer's name (the game's StartGame), of the game type the
+    // peer asked for: both copies must play the same definitions.
+    virtual void StartApprovedGame(const QString& opponentName, int gameType) = 0;
     virtual void SetApprovedOpponentName(const QString& name) = 0;
     virtual void QuickNewGame() = 0;
     // One received cell action, for the right-hand player when it is the network opponent.
