@@ -4,10 +4,13 @@
 
 #include "app/TGameSettings.h"
 #include "app/TGameWindow.h"
+#include "definitions/ConfigLines.h"
 #include "definitions/TCfgPoleList.h"
 #include "definitions/TConfigurationParameters.h"
 #include "field/FieldTypes.h"
 #include "field/TKVPole.h"
+#include "network/peer/TKVNetworkPlayer.h"
+#include "platform/GameError.h"
 #include "platform/PackageFileResolver.h"
 #include "players/TKVComputerPlayer.h"
 #include "players/TKVHumanPlayer.h"
@@ -17,6 +20,12 @@ namespace karvel {
 namespace {
 constexpr int FirstTickDelay = 10;
 constexpr int TickInterval = 1000;
+
+void FirstField(const TCfgPoleList& list, QString& name, QString& fileName) {
+    if (list.Lines().isEmpty()) throw EListError(0);
+    int index = -1;
+    ParseConfigLine(list.Lines().first(), name, fileName, index);
+}
 }  // namespace
 
 TGameController::TGameController(TGameWindow& window, TScheduler& scheduler, TGameSettings& settings)
@@ -29,6 +38,7 @@ TGameController::TGameController(TGameWindow& window, TScheduler& scheduler, TGa
     field_ = std::make_unique<TKVPole>(window_, scheduler_, window_.PackageFolder());
     human_ = std::make_unique<TKVHumanPlayer>(scheduler_);
     computer_ = std::make_unique<TKVComputerPlayer>(scheduler_, random_);
+    network_ = std::make_unique<TKVNetworkPlayer>(scheduler_);
     rightPlayer_ = computer_.get();
     gameTimeTimer_.SetInterval(FirstTickDelay);
     gameTimeTimer_.SetOnTimer([this] { GameTimeTimerTimer(); });
@@ -42,17 +52,23 @@ void TGameController::Shutdown() {
     if (computer_) computer_->StopTimers();
     if (human_) human_->Reset();
     if (computer_) computer_->Reset();
+    if (network_) network_->Reset();
     if (field_) field_->ClearField();
 }
 
 bool TGameController::RightPlayerIsComputer() const { return rightPlayer_ == computer_.get(); }
 
+bool TGameController::RightPlayerIsNetwork() const { return rightPlayer_ == network_.get(); }
+
+void TGameController::SetPeerLink(TPeerLink* link) { human_->SetPeerLink(link); }
+
 bool TGameController::StartGame(bool unpackSkin, const QString& skinName, const QString& humanName, int humanWins,
                                 const QString& opponentName, int opponentWins, int opponentLevel, bool resumed) {
-    // The network opponent arrives with network play; until then the computer stands in.
     rightPlayer_ = computer_.get();
-    if (settings_.RightPlayerType() == 2) {
+    const bool networkGame = settings_.RightPlayerType() == 2;
+    if (networkGame) {
         if (!requestNetworkGame_ || !requestNetworkGame_(settings_.GameType())) return false;
+        rightPlayer_ = network_.get();
     }
     if (unpackSkin && !window_.UnpackSkinPackage()) return false;
 
@@ -63,6 +79,7 @@ bool TGameController::StartGame(bool unpackSkin, const QString& skinName, const 
     human_->Reset();
     computer_->StopTimers();
     computer_->Reset();
+    network_->Reset();
     field_->ClearField();
     field_->SetSkinFolder(window_.PackageFolder());
 
@@ -78,7 +95,9 @@ bool TGameController::StartGame(bool unpackSkin, const QString& skinName, const 
     ReadDefinitions(bitmapsFile, kindsFile, allotmentsFile);
 
     QString fieldName, fieldFile;
-    window_.PoleList().ChooseField(random_, fieldName, fieldFile);
+    // Both copies of a network game must play on the same field: they take the list's first.
+    if (networkGame) FirstField(window_.PoleList(), fieldName, fieldFile);
+    else window_.PoleList().ChooseField(random_, fieldName, fieldFile);
     const QPoint origin = window_.FieldOrigin();
     field_->Setup(fieldFile, human_.get(), window_.Background(), bitmapsFile, kindsFile, allotmentsFile, origin.x(),
                   origin.y(), rightPlayer_);
@@ -125,11 +144,11 @@ void TGameController::StoreSetup(const TSetupChoice& choice) {
 
 void TGameController::StartSession() {
     if (settings_.RightPlayerType() == 2) {
-        // The peer session belongs to the network window, which does not connect to peers yet:
-        // say so instead of waiting for a peer that can never answer.
-        window_.ShowInfo(ikNotice, QStringLiteral("Network games are not available in this version of Karvel."));
+        if (startNetwork_) startNetwork_();
+        else window_.ShowInfo(ikNotice, QStringLiteral("Network games are not available in this version of Karvel."));
         return;
     }
+    if (leaveNetwork_) leaveNetwork_();
     StartGame(false, QStringLiteral("skin"), settings_.PlayerName(), 0, QString(), 0, 0, false);
 }
 

@@ -14,8 +14,10 @@ class TGameSettings;
 class TGameWindow;
 class TKVComputerPlayer;
 class TKVHumanPlayer;
+class TKVNetworkPlayer;
 class TKVPlayer;
 class TKVPole;
+class TPeerLink;
 
 // What the setup dialog hands over (the values of one confirmed setup).
 struct TSetupChoice {
@@ -47,6 +49,14 @@ public:
 
     void SetSetupOpener(SetupOpener opener) { openSetup_ = std::move(opener); }
     void SetNetworkRequest(NetworkRequest request) { requestNetworkGame_ = std::move(request); }
+    // The network branch of StartSession (connect or listen) and leaving the peer when the
+    // session turns to the computer; both belong to the network window.
+    void SetNetworkSession(std::function<void()> start, std::function<void()> leave) {
+        startNetwork_ = std::move(start);
+        leaveNetwork_ = std::move(leave);
+    }
+    // Where the human's moves go out to the peer; not owned.
+    void SetPeerLink(TPeerLink* link);
 
     // The only way a game begins. Returns false when it stopped before the game was built
     // (a refused network game or a skin package that could not be unpacked).
@@ -75,7 +85,9 @@ public:
     TKVPole& GameField() const { return *field_; }
     TKVHumanPlayer& HumanPlayer() const { return *human_; }
     TKVComputerPlayer& ComputerPlayer() const { return *computer_; }
+    TKVNetworkPlayer& NetworkPlayer() const { return *network_; }
     TKVPlayer* RightPlayer() const { return rightPlayer_; }
+    bool RightPlayerIsNetwork() const;
     bool RightPlayerIsComputer() const;
     TThreadedTimer& GameTimeTimer() { return gameTimeTimer_; }
     TGameSettings& Settings() const { return settings_; }
@@ -101,12 +113,14 @@ private:
     std::unique_ptr<TKVPole> field_;
     std::unique_ptr<TKVHumanPlayer> human_;
     std::unique_ptr<TKVComputerPlayer> computer_;
+    std::unique_ptr<TKVNetworkPlayer> network_;
     TKVPlayer* rightPlayer_ = nullptr;
     std::unique_ptr<TConfigurationParameters> definitions_;
     TThreadedTimer gameTimeTimer_;
 
     SetupOpener openSetup_;
     NetworkRequest requestNetworkGame_;
+    std::function<void()> startNetwork_, leaveNetwork_;
 
     int sessionState_ = 0;
     bool settingsPending_ = false;

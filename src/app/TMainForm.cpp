@@ -36,6 +36,7 @@
 #include "network/TInternetSettings.h"
 #include "network/TNetworkForm.h"
 #include "network/TSettingsForm.h"
+#include "network/peer/TKVNetworkPlayer.h"
 #include "platform/GameError.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TAppPaths.h"
@@ -90,6 +91,7 @@ bool TMainForm::FormCreate() {
 
     internetSettings_ = std::make_unique<TInternetSettings>();
     networkForm_ = new TNetworkForm(this);
+    networkForm_->LoadMessageList(TAppPaths::MessagesFile());
     networkForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
     networkForm_->SetMinimize([this] { MinimizeToTray(); });
 
@@ -144,6 +146,7 @@ bool TMainForm::FormCreate() {
     strip_->SetOnRepaintField([this] { controller_->GameField().RedrawField(); });
     controller_->SetSetupOpener([this] { OpenSetup(); });
     controller_->SetNetworkRequest([this](int gameType) { return networkForm_->RequestNewGame(gameType); });
+    ConnectNetworkWindow();
     actions_->CheckAroundAction->setChecked(settings_->CheckAround());
 
     // Where the window was last time, or the middle of the desktop at the first start.
@@ -180,6 +183,8 @@ void TMainForm::FormDestroy() {
     strip_->DestroyObjectButtons();
     controls_->DestroyButtons();
     info_.reset();
+    // The peer is told that this copy goes away.
+    if (networkForm_) networkForm_->Session().LeaveGame();
     if (controller_) controller_->Shutdown();
     controller_.reset();
     poleList_.reset();
@@ -586,6 +591,48 @@ QString TMainForm::SkinFileName() const { return packages_->SkinFileName(); }
 int TMainForm::SessionState() const {
     if (anotherCopyRuns_) return 999;
     return controller_ ? controller_->SessionState() : 0;
+}
+
+// The network game: the window's session reaches the game through these, and the game's moves and
+// session starts reach the session.
+void TMainForm::ConnectNetworkWindow() {
+    TGameController& game = *controller_;
+    TPeerSession& session = networkForm_->Session();
+    TNetworkGameHooks hooks;
+    hooks.showInfo = [this](int kind, const QString& text) { return ShowInfo(kind, text); };
+    hooks.openSetup = [this] { OpenSetup(); };
+    hooks.rightPlayerType = [this] { return settings_->RightPlayerType(); };
+    hooks.playerName = [this] { return settings_->PlayerName(); };
+    hooks.switchToNetworkGame = [this, &game](int isInternet, int gameType) {
+        game.StoreSetup(TSetupChoice{settings_->PlayerName(), 2, isInternet, gameType, QString(), 1, 0, 1, QString()});
+    };
+    hooks.startApprovedGame = [this, &game](const QString& name, int gameType) {
+        // The requester's game type, or the two copies would play different fleets.
+        if (settings_->GameType() != gameType)
+            game.StoreSetup(TSetupChoice{settings_->PlayerName(), settings_->RightPlayerType(), settings_->IsInternet(),
+                                         gameType, settings_->IPAddress(), settings_->AvailableForInternet(),
+                                         settings_->IsMaster(), 1, QString()});
+        game.StartGame(false, QStringLiteral("skin"), settings_->PlayerName(), 0, name, 0, 0, false);
+    };
+    hooks.setApprovedOpponentName = [&game](const QString& name) { game.SetApprovedOpponentName(name); };
+    hooks.quickNewGame = [&game] { game.QuickNewGame(); };
+    hooks.applyCellMove = [&game](const TCellMove& move) {
+        if (game.RightPlayerIsNetwork()) game.NetworkPlayer().ApplyReceived(move);
+    };
+    hooks.peerPlacementDone = [&game](bool localWasFirst) {
+        if (game.RightPlayerIsNetwork()) game.NetworkPlayer().PeerPlacementDone(localWasFirst);
+    };
+    hooks.setFirstShotRule = [&game](bool settles, bool wins) { game.NetworkPlayer().SetFirstShotRule(settles, wins); };
+    networkForm_->SetGameHooks(std::move(hooks));
+    game.SetPeerLink(&session);
+    game.NetworkPlayer().SetPlacementDoneSender(
+        [&session](bool peerWasFirst) { session.SendPlacementDone(peerWasFirst); });
+    game.SetNetworkSession(
+        [this, &game, &session] {
+            session.StartSession(settings_->IsMaster() != 0, game.OpponentHasIP() != 0, settings_->IPAddress(),
+                                 game.ChosenOpponentName());
+        },
+        [&session] { session.LeaveSession(); });
 }
 
 }  // namespace karvel

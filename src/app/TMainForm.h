@@ -121,6 +121,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void ConnectNetworkWindow();
     friend class TSkinLoader;
     enum TLabelIndex { lbNameLeft, lbNameRight, lbStatus, kLabelCount };
 

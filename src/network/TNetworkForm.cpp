@@ -1,10 +1,14 @@
 #include "network/TNetworkForm.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 
+#include "field/FieldTypes.h"
+#include "network/TChatPhrases.h"
 #include "platform/HandlerGuard.h"
 #include "presentation/TDialogPicButton.h"
 #include "presentation/TShadowLabel.h"
@@ -49,6 +53,70 @@ TNetworkForm::TNetworkForm(QWidget* mainWindow)
     // The chat input and its button work only while connected.
     messageEdit_->setEnabled(false);
     sendButton_->setEnabled(false);
+    connect(messageEdit_, &QLineEdit::returnPressed, this,
+            [this] { Guarded([this] { SendMessagePicButtonClick(); }); });
+    session_ = std::make_unique<TPeerSession>(*this);
+
+    menu_ = new QMenu(this);
+    addAction_ = menu_->addAction(QStringLiteral("Add message to list"));
+    deleteAction_ = menu_->addAction(QStringLiteral("Delete message from list"));
+    fastSendAction_ = menu_->addAction(QStringLiteral("Fast send"));
+    fastSendAction_->setCheckable(true);
+    fastSendAction_->setChecked(true);
+    separator_ = menu_->addSeparator();
+    connect(menu_, &QMenu::aboutToShow, this, [this] { Guarded([this] { AddMessageActionUpdate(); }); });
+    connect(addAction_, &QAction::triggered, this, [this] { Guarded([this] { AddMessageActionExecute(); }); });
+    connect(deleteAction_, &QAction::triggered, this, [this] { Guarded([this] { DeleteMessageActionExecute(); }); });
+    messagesButton_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(messagesButton_, &QWidget::customContextMenuRequested, this,
+            [this] { Guarded([this] { menu_->popup(QCursor::pos()); }); });
+}
+
+TNetworkForm::~TNetworkForm() = default;
+
+void TNetworkForm::LoadMessageList(const QString& fileName) {
+    phrases_ = std::make_unique<TChatPhrases>(fileName);
+    phrases_->Load();
+    for (const QString& text : phrases_->Messages()) AddSavedItem(text);
+}
+
+void TNetworkForm::AddSavedItem(const QString& text) {
+    QAction* item = menu_->addAction(text);
+    connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { SavedMessageClick(item); }); });
+}
+
+void TNetworkForm::AddMessageActionUpdate() {
+    const bool prompt = messageMenuMode_ == 1;
+    for (QAction* action : {addAction_, deleteAction_, fastSendAction_, separator_}) action->setVisible(!prompt);
+    messageMenuMode_ = 0;
+    addAction_->setText(QStringLiteral("Add '") + messageEdit_->text() + QStringLiteral("' to message list"));
+    addAction_->setEnabled(!messageEdit_->text().isEmpty());
+}
+
+void TNetworkForm::AddMessageActionExecute() {
+    if (!phrases_ || !phrases_->Add(messageEdit_->text())) return;
+    AddSavedItem(messageEdit_->text());
+}
+
+void TNetworkForm::DeleteMessageActionExecute() {
+    ShowInfo(ikNotice, QStringLiteral("Please select a message from the list to delete"));
+    messageMenuMode_ = 1;
+    menu_->popup(QCursor::pos());
+    // The chosen item's click comes after this, and deletes.
+    messageMenuMode_ = 2;
+}
+
+void TNetworkForm::SavedMessageClick(QAction* item) {
+    if (messageMenuMode_ == 2) {
+        const QString text = item->text();
+        menu_->removeAction(item);
+        item->deleteLater();
+        if (phrases_) phrases_->Remove(text);
+        messageMenuMode_ = 0;
+        return;
+    }
+    messageEdit_->setText(item->text());
+    if (fastSendAction_->isChecked() && sendButton_->isEnabled()) SendMessagePicButtonClick();
 }
 
 TDialogPicButton* TNetworkForm::NewButton(void (TNetworkForm::*handler)()) {
@@ -76,10 +144,15 @@ void TNetworkForm::ApplySkin(const TNetworkSkin& skin) {
 
 void TNetworkForm::SendMessagePicButtonClick() {
     if (sendMessage_) sendMessage_();
+    const QString text = messageEdit_->text();
+    if (text.isEmpty() || !session_->SendChat(text)) return;
+    chatMemo_->appendPlainText(PlayerName() + QStringLiteral("::") + text);
+    messageEdit_->clear();
 }
 
 void TNetworkForm::MessagesPicButtonClick() {
     if (messages_) messages_();
+    menu_->popup(QCursor::pos());
 }
 
 void TNetworkForm::HelpPicButtonClick() {
@@ -92,11 +165,79 @@ void TNetworkForm::MinimizePicButtonClick() {
 
 void TNetworkForm::CancelPicButtonClick() {
     if (cancel_) cancel_();
+    session_->CloseConnections();
     // Only a modal wait ends; as the open chat window Cancel leaves the window where it is.
     if (isModal()) done(kResultCancel);
 }
 
-bool TNetworkForm::RequestNewGame(int) { return false; }
+int TNetworkForm::ShowInfo(int kind, const QString& text) { return hooks_.showInfo ? hooks_.showInfo(kind, text) : 0; }
+
+void TNetworkForm::OpenSetup() {
+    if (hooks_.openSetup) hooks_.openSetup();
+}
+
+int TNetworkForm::RightPlayerType() const { return hooks_.rightPlayerType ? hooks_.rightPlayerType() : 1; }
+
+QString TNetworkForm::PlayerName() const { return hooks_.playerName ? hooks_.playerName() : QString(); }
+
+void TNetworkForm::SwitchToNetworkGame(int isInternet, int gameType) {
+    if (hooks_.switchToNetworkGame) hooks_.switchToNetworkGame(isInternet, gameType);
+}
+
+void TNetworkForm::StartApprovedGame(const QString& opponentName, int gameType) {
+    if (hooks_.startApprovedGame) hooks_.startApprovedGame(opponentName, gameType);
+}
+
+void TNetworkForm::SetApprovedOpponentName(const QString& name) {
+    if (hooks_.setApprovedOpponentName) hooks_.setApprovedOpponentName(name);
+}
+
+void TNetworkForm::QuickNewGame() {
+    if (hooks_.quickNewGame) hooks_.quickNewGame();
+}
+
+void TNetworkForm::ApplyCellMove(const TCellMove& move) {
+    if (hooks_.applyCellMove) hooks_.applyCellMove(move);
+}
+
+void TNetworkForm::PeerPlacementDone(bool localWasFirst) {
+    if (hooks_.peerPlacementDone) hooks_.peerPlacementDone(localWasFirst);
+}
+
+void TNetworkForm::SetFirstShotRule(bool peerSettles, bool localShootsOnTie) {
+    if (hooks_.setFirstShotRule) hooks_.setFirstShotRule(peerSettles, localShootsOnTie);
+}
+
+void TNetworkForm::ChatLineArrived(const QString& line) { chatMemo_->appendPlainText(line); }
+
+int TNetworkForm::RunModalWait() {
+    ++modalDepth_;
+    const int result = exec();
+    --modalDepth_;
+    return result;
+}
+
+void TNetworkForm::EndModalWait(int result) {
+    if (modalDepth_ > 0) done(result);
+}
+
+void TNetworkForm::ShowWindow() {
+    if (modalDepth_ == 0 && !isVisible()) show();
+}
+
+void TNetworkForm::HideWindow() {
+    if (modalDepth_ == 0) hide();
+}
+
+void TNetworkForm::SessionChanged() {
+    captionLabel_->SetText(session_->Status());
+    sLabel_->setText(QString::number(session_->SentCount()));
+    rLabel_->setText(QString::number(session_->ReceivedCount()));
+    eLabel_->setText(QString::number(session_->ErrorCount()));
+    messageEdit_->setEnabled(session_->ChatEnabled());
+    sendButton_->setEnabled(session_->ChatEnabled());
+    cancelButton_->setEnabled(session_->CancelEnabled());
+}
 
 void TNetworkForm::showEvent(QShowEvent* event) {
     TSkinnedDialog::showEvent(event);

@@ -2,29 +2,51 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
+#include "network/peer/TPeerSession.h"
+#include "network/peer/TPeerSessionHost.h"
 #include "presentation/SkinElements.h"
 #include "presentation/TSkinnedDialog.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 
 namespace karvel {
 
+class TChatPhrases;
 class TDialogPicButton;
 class TShadowLabel;
+
+// What the session needs of the game around the window; the main window fills it in.
+struct TNetworkGameHooks {
+    std::function<int(int kind, const QString& text)> showInfo;
+    std::function<void()> openSetup;
+    std::function<int()> rightPlayerType;
+    std::function<QString()> playerName;
+    std::function<void(int isInternet, int gameType)> switchToNetworkGame;
+    std::function<void(const QString& opponentName, int gameType)> startApprovedGame;
+    std::function<void(const QString& name)> setApprovedOpponentName;
+    std::function<void()> quickNewGame;
+    std::function<void(const TCellMove& move)> applyCellMove;
+    std::function<void(bool localWasFirst)> peerPlacementDone;
+    std::function<void(bool peerSettles, bool localShootsOnTie)> setFirstShotRule;
+};
 
 // The network window: status line, chat box and input, the three message counters and five
 // buttons. Created once at start-up and re-skinned at every skin load. It is a dialog so that the
 // waits for a peer can run it modally (results 1, 2, 5) while it also serves as the chat window.
-class TNetworkForm : public TSkinnedDialog {
+class TNetworkForm : public TSkinnedDialog, public TPeerSessionHost {
     Q_OBJECT
 public:
     static constexpr int kMaxMessageLength = 255;
 
     // `mainWindow` is the window it opens below and shows again when it is shown itself.
     explicit TNetworkForm(QWidget* mainWindow = nullptr);
+    ~TNetworkForm() override;
 
     // Frame, then MessageEdit, ChatMemo, the three counters, CaptionLabel and the five buttons.
     // Raises EFOpenError for a missing drag mask or button picture.
@@ -44,11 +66,42 @@ public:
     void MinimizePicButtonClick();
     void CancelPicButtonClick();
 
-    // No peer session exists yet: nothing is ever connected.
-    bool IsConnected() const { return false; }
-    // Placeholder until the peer session exists: no peer can approve a game, so no network game
-    // starts. Replaced by the real request with the LAN session.
-    bool RequestNewGame(int gameType);
+    // The saved messages and their menu (messages.txt in the per-user data folder).
+    void LoadMessageList(const QString& fileName);
+    void AddMessageActionUpdate();
+    void AddMessageActionExecute();
+    void DeleteMessageActionExecute();
+    void SavedMessageClick(QAction* item);
+    QMenu* MessagesPopupMenu() const { return menu_; }
+    QAction* AddMessageAction() const { return addAction_; }
+    QAction* DeleteMessageAction() const { return deleteAction_; }
+    QAction* FastSendAction() const { return fastSendAction_; }
+    int MessageMenuMode() const { return messageMenuMode_; }
+
+    void SetGameHooks(TNetworkGameHooks hooks) { hooks_ = std::move(hooks); }
+    TPeerSession& Session() { return *session_; }
+
+    bool IsConnected() const { return session_->IsConnected(); }
+    bool RequestNewGame(int gameType) { return session_->RequestNewGame(gameType); }
+
+    // TPeerSessionHost: the game through the hooks, the waits as this dialog's modal runs.
+    int ShowInfo(int kind, const QString& text) override;
+    void OpenSetup() override;
+    int RightPlayerType() const override;
+    QString PlayerName() const override;
+    void SwitchToNetworkGame(int isInternet, int gameType) override;
+    void StartApprovedGame(const QString& opponentName, int gameType) override;
+    void SetApprovedOpponentName(const QString& name) override;
+    void QuickNewGame() override;
+    void ApplyCellMove(const TCellMove& move) override;
+    void PeerPlacementDone(bool localWasFirst) override;
+    void SetFirstShotRule(bool peerSettles, bool localShootsOnTie) override;
+    void ChatLineArrived(const QString& line) override;
+    int RunModalWait() override;
+    void EndModalWait(int result) override;
+    void ShowWindow() override;
+    void HideWindow() override;
+    void SessionChanged() override;
 
     bool HiddenByMinimize() const { return hiddenByMinimize_; }
     void SetHiddenByMinimize(bool hidden) { hiddenByMinimize_ = hidden; }
@@ -78,6 +131,15 @@ private:
     TDialogPicButton *sendButton_, *messagesButton_, *helpButton_, *minimizeButton_, *cancelButton_;
     bool hiddenByMinimize_ = false;
     bool shownBefore_ = false;
+    void AddSavedItem(const QString& text);
+
+    int modalDepth_ = 0;
+    QMenu* menu_;
+    QAction *addAction_, *deleteAction_, *fastSendAction_, *separator_;
+    std::unique_ptr<TChatPhrases> phrases_;
+    int messageMenuMode_ = 0;
+    TNetworkGameHooks hooks_;
+    std::unique_ptr<TPeerSession> session_;
 
     std::function<void()> sendMessage_, messages_, minimize_, cancel_;
     std::function<void(const QString&)> help_;

@@ -152,7 +152,8 @@ void TKVPlayer::FinishPlacement() {
     DoPlacementEnd();
     PlayCue(isLocal_ ? scSetAllLeft : scSetAllRight);
     // Whoever finishes placing first shoots first.
-    if (opponent_ && opponent_->stage_ == psWaitForEnemy) opponent_->BeginTurn(trTurnPassed);
+    if (opponent_) opponent_->OpponentFinishedPlacing();
+    if (opponent_ && opponent_->stage_ == psWaitForEnemy && PassesFirstTurnNow()) opponent_->BeginTurn(trTurnPassed);
 }
 
 void TKVPlayer::BeginTurn(int reason) {

@@ -65,6 +65,11 @@ public:
     void SetLevel(int level) { level_ = level; }
     void SetCheckAround(bool on) { checkAroundEnabled_ = on; }
 
+    // The first turn after placement: false keeps it from passing at once, for an opponent that
+    // must settle it with a peer first. Told, too, when the opponent has placed its whole fleet.
+    virtual bool PassesFirstTurnNow() { return true; }
+    virtual void OpponentFinishedPlacing() {}
+
     void SendMoveToPeer(int row, int column, std::uint8_t actionKind, const QString& typeName, int orientation);
     void ApplyPeerMove(int row, int column, std::uint8_t actionKind, const QString& typeName, int orientation);
     TKVShipGameObject* FindObjectForPeer(const QString& typeName, int orientation);

@@ -1,5 +1,6 @@
 #include "SimOptions.h"
 
+#include <QHostAddress>
 #include <limits>
 
 namespace karvel {
@@ -25,7 +26,10 @@ QString SimUsage() {
         "  N      number of games, 1 or more\n"
         "  S      random seed, 0 to 4294967295\n"
         "  L, R   computer levels, 1 to 7\n"
-        "  FILE   where to save the drawn field as the last game ended\n");
+        "  FILE   where to save the drawn field as the last game ended\n"
+        "   or: karvel-sim --skin DIR [--gametype T] --left-level L\n"
+        "                  (--peer-listen [ADDRESS:]PORT | --peer-connect HOST:PORT) [--name N] [--seed S] [--json]\n"
+        "  plays one game of the computer at level L against the copy at the other end\n");
 }
 
 bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString& error) {
@@ -43,7 +47,8 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
         const bool takesValue = arg == QLatin1String("--skin") || arg == QLatin1String("--gametype") ||
                                 arg == QLatin1String("--games") || arg == QLatin1String("--seed") ||
                                 arg == QLatin1String("--left-level") || arg == QLatin1String("--right-level") ||
-                                arg == QLatin1String("--screenshot");
+                                arg == QLatin1String("--screenshot") || arg == QLatin1String("--peer-listen") ||
+                                arg == QLatin1String("--peer-connect") || arg == QLatin1String("--name");
         if (!takesValue) {
             error = QStringLiteral("unknown argument: %1").arg(arg);
             return false;
@@ -54,7 +59,31 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
         }
         const QString value = arguments[++i];
         long long number = 0;
-        if (arg == QLatin1String("--skin")) {
+        if (arg == QLatin1String("--peer-listen")) {
+            // [ADDRESS:]PORT; without an address every address of the host listens.
+            const int colon = static_cast<int>(value.lastIndexOf(QLatin1Char(':')));
+            if (!ToInt(value.mid(colon + 1), 1, 65535, number) ||
+                (colon >= 0 && QHostAddress(value.left(colon)).isNull())) {
+                error = QStringLiteral("--peer-listen must be [ADDRESS:]PORT with a port from 1 to 65535");
+                return false;
+            }
+            options.peerListen = static_cast<int>(number);
+            options.listenAddress = colon >= 0 ? value.left(colon) : QString();
+        } else if (arg == QLatin1String("--peer-connect")) {
+            const int colon = static_cast<int>(value.lastIndexOf(QLatin1Char(':')));
+            if (colon <= 0 || !ToInt(value.mid(colon + 1), 1, 65535, number)) {
+                error = QStringLiteral("--peer-connect must be HOST:PORT");
+                return false;
+            }
+            options.peerHost = value.left(colon);
+            options.peerPort = static_cast<int>(number);
+        } else if (arg == QLatin1String("--name")) {
+            if (value.trimmed().isEmpty()) {
+                error = QStringLiteral("--name must not be empty");
+                return false;
+            }
+            options.name = value.trimmed().left(15);
+        } else if (arg == QLatin1String("--skin")) {
             options.skinDir = value;
             haveSkin = !value.isEmpty();
         } else if (arg == QLatin1String("--screenshot")) {
@@ -96,6 +125,22 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
     if (!options.draw && !options.screenshot.isEmpty()) {
         error = QStringLiteral("--screenshot needs the drawing: leave out --no-draw");
         return false;
+    }
+    if (options.peerListen > 0 && !options.peerHost.isEmpty()) {
+        error = QStringLiteral("--peer-listen and --peer-connect exclude each other");
+        return false;
+    }
+    if (options.PeerMode()) {
+        if (!haveSkin || !haveLeft) {
+            error = QStringLiteral("--skin and --left-level are required");
+            return false;
+        }
+        if (haveGames || haveRight) {
+            error = QStringLiteral("a peer game is one game against the peer: no --games or --right-level");
+            return false;
+        }
+        options.games = 1;
+        return true;
     }
     if (!haveSkin || !haveGames || !haveSeed || !haveLeft || !haveRight) {
         error = QStringLiteral("--skin, --games, --seed, --left-level and --right-level are required");

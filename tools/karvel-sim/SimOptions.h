@@ -17,6 +17,13 @@ struct SimOptions {
     bool draw = true;
     bool json = false;
     QString screenshot;  // PNG of the in-memory screen as the last game ended; empty for none
+    // Peer mode: one game of the left computer against a network peer.
+    int peerListen = 0;     // the port to listen on; 0 when not listening
+    QString listenAddress;  // empty: every address
+    QString peerHost;       // the host to connect to; empty when not connecting
+    int peerPort = 0;
+    QString name = QStringLiteral("karvel-sim");
+    bool PeerMode() const { return peerListen > 0 || !peerHost.isEmpty(); }
 };
 
 // Reads the arguments (without the program name). False with a message in error when they are

@@ -5,6 +5,7 @@
 
 #include "SimOptions.h"
 #include "TSimMatch.h"
+#include "TSimPeer.h"
 #include "platform/GameError.h"
 
 using namespace karvel;
@@ -57,6 +58,60 @@ QString Summary(const SimOptions& o, const SimResult& r) {
     return text;
 }
 
+QString JsonText(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) out += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else out += c;
+    }
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+// Exit codes: 0 the game ended, 3 a protocol problem, 4 no end within the time limit, 5 the peer
+// left first.
+int PlayPeerGame(const SimOptions& options) {
+    PeerGameResult result;
+    try {
+        TSimPeer peer(options);
+        result = peer.Play();
+    } catch (const EGameError& e) {
+        Print(stderr, QStringLiteral("karvel-sim: ") + e.Message() + QLatin1Char('\n'));
+        return 1;
+    }
+    static const char* const outcomes[] = {"finished", "protocol problem", "timeout", "peer left"};
+    const QString outcome = QString::fromLatin1(outcomes[result.outcome]);
+    if (options.json) {
+        QStringList problems;
+        for (const QString& p : result.problems) problems << JsonText(p);
+        Print(stdout, QStringLiteral("{\"winner\":%1,\"outcome\":%2,\"opponent\":%3,\"moves_sent\":%4,"
+                                     "\"moves_received\":%5,\"problems\":[%6]}\n")
+                          .arg(result.winner.isEmpty() ? QStringLiteral("null") : JsonText(result.winner))
+                          .arg(JsonText(outcome), JsonText(result.opponent))
+                          .arg(result.movesSent)
+                          .arg(result.movesReceived)
+                          .arg(problems.join(QLatin1Char(','))));
+    } else {
+        Print(stdout,
+              QStringLiteral("Peer game: %1; winner: %2; opponent: %3; moves sent %4, received %5\n")
+                  .arg(outcome, result.winner.isEmpty() ? QStringLiteral("none") : result.winner, result.opponent)
+                  .arg(result.movesSent)
+                  .arg(result.movesReceived));
+        for (const QString& p : result.problems) Print(stdout, QStringLiteral("problem: ") + p + QLatin1Char('\n'));
+    }
+    switch (result.outcome) {
+        case PeerGameResult::Finished:
+            return 0;
+        case PeerGameResult::ProtocolProblem:
+            return 3;
+        case PeerGameResult::TimedOut:
+            return 4;
+        case PeerGameResult::PeerLeft:
+            return 5;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +132,7 @@ int main(int argc, char** argv) {
               QStringLiteral("karvel-sim: no such skin folder: ") + options.skinDir + QLatin1Char('\n') + SimUsage());
         return 2;
     }
+    if (options.PeerMode()) return PlayPeerGame(options);
     SimResult result;
     try {
         TSimMatch match(options);

@@ -1,0 +1,159 @@
+#include "network/peer/TPeerFramer.h"
+
+#include <array>
+
+#include "definitions/ValueConversions.h"
+
+namespace karvel {
+
+namespace {
+
+struct Opening {
+    const char* text;
+    TPeerMessageKind kind;
+    // How many "|" close it after the opening text; 0 for a fixed text.
+    int bars;
+};
+
+const std::array<Opening, 9> kOpenings = {{
+    {"CloseGame", TPeerMessageKind::Leave, 0},
+    {"NeedAlreadyHaveConnectionMessage", TPeerMessageKind::Probe, 0},
+    {"AlreadyHaveConnectionWithClient", TPeerMessageKind::Confirmation, 0},
+    {"StartNewGame=", TPeerMessageKind::Request, 2},
+    {"ApprovedPlayerName=", TPeerMessageKind::Approval, 1},
+    {"NotApproved=", TPeerMessageKind::Refusal, 1},
+    {"FirstShotRule=", TPeerMessageKind::FirstShotRule, 1},
+    {"PlacementDone=", TPeerMessageKind::PlacementDone, 1},
+    {"<ccrdxy>", TPeerMessageKind::Cells, 0},
+}};
+const QByteArray kChat = "chatmsg=";
+const QByteArray kBlockEnd = "</ccrdxy>";
+
+QString Text(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+
+// The field of a block after key up to the next "|" (to the end for the last), the way the
+// block is read: each read drops the block's text through the "|" that ended it.
+QString TakeField(QString& rest, const QString& key, bool last) {
+    const int at = static_cast<int>(rest.indexOf(key));
+    if (at < 0) return QString();
+    const int from = at + static_cast<int>(key.size());
+    if (last) return rest.mid(from);
+    const int bar = static_cast<int>(rest.indexOf(QLatin1Char('|'), from));
+    const QString value = bar < 0 ? rest.mid(from) : rest.mid(from, bar - from);
+    rest = bar < 0 ? QString() : rest.mid(bar + 1);
+    return value;
+}
+
+}  // namespace
+
+void TPeerFramer::Clear() {
+    buffer_.clear();
+    overflowed_ = false;
+}
+
+bool TPeerFramer::SkipUnknown() {
+    // The earliest place where a known opening starts, or a tail that may be the start of one.
+    qsizetype keep = buffer_.size();
+    auto consider = [&](const QByteArray& opening) {
+        const qsizetype at = buffer_.indexOf(opening, 1);
+        if (at > 0 && at < keep) keep = at;
+        for (qsizetype tail = std::min<qsizetype>(opening.size() - 1, buffer_.size() - 1); tail > 0; --tail) {
+            if (opening.startsWith(buffer_.right(tail))) {
+                keep = std::min(keep, buffer_.size() - tail);
+                break;
+            }
+        }
+    };
+    for (const Opening& opening : kOpenings) consider(QByteArray(opening.text));
+    consider(kChat);
+    if (keep <= 0) return false;
+    buffer_.remove(0, keep);
+    return true;
+}
+
+std::optional<TPeerMessage> TPeerFramer::Next() {
+    while (!buffer_.isEmpty()) {
+        if (buffer_.startsWith(kChat)) {
+            qsizetype end = buffer_.indexOf(kChat, kChat.size());
+            if (end < 0) end = buffer_.size();
+            TPeerMessage message{TPeerMessageKind::Chat, Text(buffer_.mid(kChat.size(), end - kChat.size())), {}};
+            buffer_.remove(0, end);
+            return message;
+        }
+        bool waiting = false;
+        for (const Opening& opening : kOpenings) {
+            const QByteArray start(opening.text);
+            if (!buffer_.startsWith(start)) {
+                if (start.startsWith(buffer_)) waiting = true;
+                continue;
+            }
+            qsizetype end = start.size();
+            if (opening.kind == TPeerMessageKind::Cells) {
+                const qsizetype close = buffer_.indexOf(kBlockEnd, start.size());
+                if (close < 0) {
+                    waiting = true;
+                    break;
+                }
+                TPeerMessage message{opening.kind, Text(buffer_.mid(start.size(), close - start.size())), {}};
+                buffer_.remove(0, close + kBlockEnd.size());
+                return message;
+            }
+            for (int bar = 0; bar < opening.bars && end >= 0; ++bar) {
+                end = buffer_.indexOf('|', end);
+                if (end >= 0) ++end;
+            }
+            if (end < 0) {
+                waiting = true;
+                break;
+            }
+            const QString body = Text(buffer_.mid(start.size(), end - start.size()));
+            buffer_.remove(0, end);
+            TPeerMessage message{opening.kind, body, {}};
+            if (opening.kind == TPeerMessageKind::Request) {
+                const int bar = static_cast<int>(body.indexOf(QLatin1Char('|')));
+                message.text = body.left(std::min(bar, 1));
+                QString name = body.mid(bar + 1);
+                name.chop(1);
+                const QString key = QStringLiteral("PlayerName=");
+                message.name = name.startsWith(key) ? name.mid(key.size()) : name;
+            } else if (opening.bars > 0) {
+                message.text.chop(1);
+            }
+            return message;
+        }
+        if (waiting) break;
+        if (!SkipUnknown()) {
+            // Nothing in it can start a message.
+            buffer_.clear();
+        }
+    }
+    if (buffer_.size() > MaxPending) overflowed_ = true;
+    return std::nullopt;
+}
+
+TCellMove TPeerFramer::ParseCells(const QString& block) {
+    QString rest = block;
+    TCellMove move;
+    const QString y = TakeField(rest, QStringLiteral("Y="), false);
+    const QString x = TakeField(rest, QStringLiteral("X="), false);
+    const QString s = TakeField(rest, QStringLiteral("S="), false);
+    move.objectName = TakeField(rest, QStringLiteral("N="), false);
+    const QString o = TakeField(rest, QStringLiteral("O="), true);
+    move.row = StrToIntStrict(y);
+    move.column = StrToIntStrict(x);
+    move.actionKind = StrToIntStrict(s);
+    move.orientation = StrToIntStrict(o);
+    return move;
+}
+
+QByteArray TPeerFramer::RequestText(int gameType, const QString& name) {
+    return "StartNewGame=" + QByteArray::number(gameType) + "|PlayerName=" + name.toLatin1() + "|";
+}
+
+QByteArray TPeerFramer::CellsText(int row, int column, int actionKind, const QString& name, int orientation) {
+    return "<ccrdxy>Y=" + QByteArray::number(row) + "|X=" + QByteArray::number(column) +
+           "|S=" + QByteArray::number(actionKind) + "|N=" + name.toLatin1() + "|O=" + QByteArray::number(orientation) +
+           "</ccrdxy>";
+}
+
+}  // namespace karvel

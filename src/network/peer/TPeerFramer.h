@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace karvel {
+
+enum class TPeerMessageKind {
+    Request,        // StartNewGame=<type>|PlayerName=<name>|
+    Approval,       // ApprovedPlayerName=<name>|
+    Refusal,        // NotApproved=<name>|
+    Probe,          // NeedAlreadyHaveConnectionMessage
+    Confirmation,   // AlreadyHaveConnectionWithClient
+    Leave,          // CloseGame
+    Cells,          // <ccrdxy>...</ccrdxy>
+    Chat,           // chatmsg=<name>::<text>
+    FirstShotRule,  // FirstShotRule=1|: the peer settles a tie of the first shot as we do
+    PlacementDone,  // PlacementDone=<0|1>|: the peer's fleet is placed; 1 when ours was already
+};
+
+struct TPeerMessage {
+    TPeerMessageKind kind;
+    // Request: the game type character; Approval, Refusal: the name; Cells: the block's inside;
+    // Chat: name "::" text; PlacementDone: the flag.
+    QString text;
+    QString name;  // Request only
+};
+
+// One action of a coordinate block.
+struct TCellMove {
+    int row = 0;
+    int column = 0;
+    int actionKind = 0;
+    QString objectName;
+    int orientation = 0;
+};
+
+// Cuts the byte stream of one connection into whole messages, in order. The wire has no
+// delimiters: fixed texts end with their text, the named messages with their closing "|", a block
+// with "</ccrdxy>", and a chat message at the next "chatmsg=" or the end of what has arrived
+// (a chat text may hold any other message's text and stays chat). Text that starts no known
+// message is skipped.
+class TPeerFramer {
+public:
+    static constexpr int MaxPending = 64 * 1024;
+
+    void Append(const QByteArray& bytes) { buffer_.append(bytes); }
+    // The next whole message, or nothing until more has arrived.
+    std::optional<TPeerMessage> Next();
+    // More than MaxPending bytes wait without making a whole message: the peer is not speaking
+    // our protocol.
+    bool Overflowed() const { return overflowed_; }
+    void Clear();
+    int Pending() const { return static_cast<int>(buffer_.size()); }
+
+    // Reads the fields of a block's inside; raises EConvertError for a number that does not parse.
+    static TCellMove ParseCells(const QString& block);
+    // The texts as they go on the wire.
+    static QByteArray RequestText(int gameType, const QString& name);
+    static QByteArray CellsText(int row, int column, int actionKind, const QString& name, int orientation);
+
+private:
+    // Drops text at the front that starts no message; true when something was dropped.
+    bool SkipUnknown();
+
+    QByteArray buffer_;
+    bool overflowed_ = false;
+};
+
+}  // namespace karvel

@@ -1,0 +1,439 @@
+#include "network/peer/TPeerSession.h"
+
+#include <QMetaObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "field/FieldTypes.h"
+#include "network/peer/PeerAddressRule.h"
+#include "network/peer/TPeerSessionHost.h"
+#include "platform/HandlerGuard.h"
+
+namespace karvel {
+
+namespace {
+constexpr int kResultProceed = 1;
+constexpr int kResultCancel = 2;
+constexpr int kResultSuperseded = 5;
+constexpr int kYes = 6;
+const QByteArray kLeave = "CloseGame";
+const QByteArray kProbe = "NeedAlreadyHaveConnectionMessage";
+const QByteArray kConfirmation = "AlreadyHaveConnectionWithClient";
+const QByteArray kFirstShotRule = "FirstShotRule=1|";
+
+QString GameTypeName(int index) { return index == 1 ? QStringLiteral("Classic") : QStringLiteral("Standard"); }
+}  // namespace
+
+TPeerSession::TPeerSession(TPeerSessionHost& host, QObject* parent)
+    : QObject(parent), host_(host), server_(std::make_unique<QTcpServer>()) {
+    connect(server_.get(), &QTcpServer::newConnection, this, [this] { Guarded([this] { OnNewConnection(); }); });
+}
+
+TPeerSession::~TPeerSession() {
+    for (auto& [socket, framer] : framers_) {
+        socket->disconnect(this);
+        socket->abort();
+    }
+}
+
+void TPeerSession::SetEndpoint(quint16 port, const QHostAddress& listenAddress) {
+    port_ = port;
+    listenAddress_ = listenAddress;
+}
+
+void TPeerSession::Changed() { host_.SessionChanged(); }
+
+void TPeerSession::SetStatus(const QString& status) {
+    status_ = status;
+    Changed();
+}
+
+bool TPeerSession::Listening() const { return server_->isListening(); }
+
+QTcpSocket* TPeerSession::OpenConnection() const {
+    if (isServerSide_) {
+        if (!server_->isListening()) return nullptr;
+        for (const auto& [socket, framer] : framers_) {
+            if (socket != client_ && socket->state() == QAbstractSocket::ConnectedState) return socket;
+        }
+        return nullptr;
+    }
+    if (client_ && client_->state() == QAbstractSocket::ConnectedState) return client_;
+    return nullptr;
+}
+
+bool TPeerSession::IsConnected() const { return OpenConnection() != nullptr; }
+
+void TPeerSession::Watch(QTcpSocket* socket) {
+    framers_[socket];
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Guarded([&] { ClientSocketRead(socket); }); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { Guarded([&] { ClientSocketError(socket); }); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { Guarded([&] { PeerClosed(socket); }); });
+}
+
+bool TPeerSession::TransmitMessage(const QByteArray& text, bool reportFailure) {
+    QTcpSocket* socket = OpenConnection();
+    const bool sent = socket && socket->write(text) == text.size();
+    if (sent) ++sentCount_;
+    Changed();
+    if (!sent && reportFailure) {
+        host_.ShowInfo(ikError, QStringLiteral("No connection"));
+        host_.EndModalWait(kResultProceed);
+        host_.OpenSetup();
+    }
+    return sent;
+}
+
+void TPeerSession::CloseConnections() {
+    server_->close();
+    for (auto& [socket, framer] : framers_) {
+        socket->disconnect(this);
+        // What was written still goes out before the socket closes.
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->flush();
+        socket->disconnectFromHost();
+        if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+    }
+    framers_.clear();
+    client_ = nullptr;
+    clientHost_.clear();
+    chatEnabled_ = false;
+    Changed();
+}
+
+void TPeerSession::LeaveGame() {
+    QTcpSocket* socket = OpenConnection();
+    if (TransmitMessage(kLeave, false) && socket) socket->waitForBytesWritten(200);
+    CloseConnections();
+}
+
+void TPeerSession::Cancel() {
+    CloseConnections();
+    host_.EndModalWait(kResultCancel);
+}
+
+void TPeerSession::StartSession(bool isMaster, bool opponentHasIP, const QString& address, const QString& chosenName) {
+    if (isMaster && opponentHasIP) ConnectToOpponent(address);
+    else if (!isMaster) WaitForOpponent(false, QString(), QString());
+    else WaitForOpponent(false, address, chosenName);
+}
+
+void TPeerSession::LeaveSession() {
+    LeaveGame();
+    host_.EndModalWait(kResultProceed);
+    host_.HideWindow();
+}
+
+void TPeerSession::WaitForOpponent(bool background, const QString&, const QString&) {
+    approvingRequest_ = false;
+    chatEnabled_ = false;
+    errorCount_ = receivedCount_ = sentCount_ = 0;
+    if (client_) {
+        framers_.erase(client_);
+        client_->disconnect(this);
+        client_->abort();
+        client_->deleteLater();
+        client_ = nullptr;
+    }
+    if (!server_->isListening() && !server_->listen(listenAddress_, port_)) {
+        ++errorCount_;
+        Changed();
+        host_.ShowInfo(ikError, QStringLiteral("Socket error"));
+        host_.OpenSetup();
+        return;
+    }
+    isServerSide_ = true;
+    if (OpenConnection()) TransmitMessage(kProbe, true);
+    cancelEnabled_ = true;
+    SetStatus(QStringLiteral("Waiting for enemy..."));
+    host_.HideWindow();
+    if (background) return;
+    const int result = host_.RunModalWait();
+    if (result == kResultProceed) host_.ShowWindow();
+    else if (result != kResultSuperseded) host_.OpenSetup();
+}
+
+void TPeerSession::ConnectToOpponent(const QString& address) {
+    approvingRequest_ = false;
+    chatEnabled_ = false;
+    Changed();
+    if (address.isEmpty()) return;
+    server_->close();
+    for (auto it = framers_.begin(); it != framers_.end();) {
+        if (it->first == client_) {
+            ++it;
+            continue;
+        }
+        it->first->disconnect(this);
+        it->first->abort();
+        it->first->deleteLater();
+        it = framers_.erase(it);
+    }
+    if (client_ && clientHost_ == address && client_->state() == QAbstractSocket::ConnectedState) {
+        isServerSide_ = false;
+        cancelEnabled_ = false;
+        chatEnabled_ = true;
+        SetStatus(QStringLiteral("Connected"));
+        TransmitMessage(kConfirmation, true);
+        host_.ShowWindow();
+        host_.QuickNewGame();
+        return;
+    }
+    if (client_) {
+        framers_.erase(client_);
+        client_->disconnect(this);
+        client_->abort();
+        client_->deleteLater();
+        client_ = nullptr;
+    }
+    isServerSide_ = false;
+    client_ = new QTcpSocket(this);
+    clientHost_ = address;
+    Watch(client_);
+    connect(client_, &QTcpSocket::connected, this, [this] { Guarded([this] { ClientSocketConnect(); }); });
+    client_->connectToHost(address, port_);
+    cancelEnabled_ = true;
+    SetStatus(QStringLiteral("Connecting..."));
+    if (host_.RunModalWait() != kResultProceed) return;
+    host_.ShowWindow();
+    host_.QuickNewGame();
+}
+
+bool TPeerSession::RequestNewGame(int gameType) {
+    if (approvingRequest_) return true;
+    host_.HideWindow();
+    if (!TransmitMessage(TPeerFramer::RequestText(gameType, host_.PlayerName()), true)) return false;
+    TransmitMessage(kFirstShotRule, false);
+    approved_ = false;
+    requesting_ = true;
+    cancelEnabled_ = true;
+    Changed();
+    host_.RunModalWait();
+    requesting_ = false;
+    if (!approved_) {
+        paused_ = false;
+        return false;
+    }
+    requestedGame_ = true;
+    host_.SetFirstShotRule(peerSettles_, true);
+    host_.ShowWindow();
+    // The game is built when this returns; only then may what followed the approval be applied.
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded([this] { ResumeReading(); }); }, Qt::QueuedConnection);
+    return true;
+}
+
+void TPeerSession::ResumeReading() {
+    paused_ = false;
+    for (const auto& [socket, framer] : framers_) {
+        if (framer.Pending() > 0) {
+            ClientSocketRead(socket);
+            break;
+        }
+    }
+}
+
+bool TPeerSession::SendChat(const QString& text) {
+    if (text.isEmpty()) return false;
+    return TransmitMessage("chatmsg=" + host_.PlayerName().toLatin1() + "::" + text.toLatin1(), true);
+}
+
+void TPeerSession::SendCellMessage(int row, int column, std::uint8_t actionKind, const QString& objectName,
+                                   std::uint8_t orientation) {
+    TransmitMessage(TPeerFramer::CellsText(row, column, actionKind, objectName, orientation), true);
+}
+
+void TPeerSession::SendPlacementDone(bool peerWasFirst) {
+    // Always sent: the peer may not have read our rule yet, and a copy without the rule ignores it.
+    TransmitMessage(peerWasFirst ? "PlacementDone=1|" : "PlacementDone=0|", false);
+}
+
+void TPeerSession::ClientSocketConnect() {
+    isServerSide_ = false;
+    peerSettles_ = false;
+    cancelEnabled_ = false;
+    chatEnabled_ = true;
+    SetStatus(QStringLiteral("Connected"));
+    host_.EndModalWait(kResultProceed);
+}
+
+void TPeerSession::ServerSocketClientConnect() {
+    isServerSide_ = true;
+    cancelEnabled_ = false;
+    chatEnabled_ = true;
+    SetStatus(QStringLiteral("Connected"));
+    host_.EndModalWait(kResultProceed);
+}
+
+void TPeerSession::OnNewConnection() {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        socket->setParent(this);
+        const bool first = OpenConnection() == nullptr;
+        Watch(socket);
+        // A second peer is not refused; messages keep going to the first.
+        if (first) peerSettles_ = false;
+        ServerSocketClientConnect();
+    }
+}
+
+void TPeerSession::ClientSocketRead(QTcpSocket* socket) {
+    auto found = framers_.find(socket);
+    if (found == framers_.end()) return;
+    const QByteArray bytes = socket->readAll();
+    if (!bytes.isEmpty()) {
+        ++receivedCount_;
+        Changed();
+        found->second.Append(bytes);
+    }
+    // A dialog opened by a handler below may read again: the outer loop takes what it appended.
+    if (processing_ || paused_) return;
+    processing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{processing_};
+    while (!paused_) {
+        found = framers_.find(socket);
+        if (found == framers_.end()) return;
+        std::optional<TPeerMessage> message = found->second.Next();
+        if (!message) {
+            if (!found->second.Overflowed()) return;
+            problems_ << QStringLiteral("more than 64 KiB without a whole message");
+            CloseConnections();
+            host_.ShowInfo(ikError, QStringLiteral("Socket error"));
+            host_.EndModalWait(kResultCancel);
+            host_.HideWindow();
+            host_.OpenSetup();
+            return;
+        }
+        try {
+            Handle(*message);
+        } catch (const EGameError& e) {
+            problems_ << e.Message();
+            PresentError(e.Message());
+        }
+    }
+}
+
+void TPeerSession::Handle(const TPeerMessage& message) {
+    switch (message.kind) {
+        case TPeerMessageKind::Leave:
+            CloseConnections();
+            host_.ShowInfo(ikOpponent, QStringLiteral("Your opponent left the game"));
+            host_.EndModalWait(kResultProceed);
+            host_.HideWindow();
+            host_.OpenSetup();
+            break;
+        case TPeerMessageKind::Request:
+            HandleRequest(message);
+            break;
+        case TPeerMessageKind::Approval:
+            if (!requesting_) break;  // no request of ours is waiting for it
+            opponentName_ = message.text;
+            host_.SetApprovedOpponentName(opponentName_);
+            cancelEnabled_ = false;
+            approved_ = true;
+            paused_ = true;
+            Changed();
+            host_.EndModalWait(kResultProceed);
+            break;
+        case TPeerMessageKind::Probe:
+            TransmitMessage(kConfirmation, true);
+            break;
+        case TPeerMessageKind::Confirmation:
+            if (server_->isListening() && isServerSide_ && OpenConnection()) ServerSocketClientConnect();
+            break;
+        case TPeerMessageKind::Refusal:
+            CloseConnections();
+            opponentName_ = message.text;
+            cancelEnabled_ = false;
+            Changed();
+            host_.ShowInfo(ikOpponent, opponentName_ + QStringLiteral(" refused to start a new game"));
+            host_.EndModalWait(kResultCancel);
+            host_.OpenSetup();
+            break;
+        case TPeerMessageKind::Cells:
+            host_.ApplyCellMove(TPeerFramer::ParseCells(message.text));
+            break;
+        case TPeerMessageKind::Chat:
+            host_.ChatLineArrived(message.text);
+            break;
+        case TPeerMessageKind::FirstShotRule:
+            peerSettles_ = true;
+            host_.SetFirstShotRule(true, requestedGame_);
+            break;
+        case TPeerMessageKind::PlacementDone:
+            host_.PeerPlacementDone(message.text == QLatin1String("1"));
+            break;
+    }
+}
+
+void TPeerSession::HandleRequest(const TPeerMessage& message) {
+    const QString name = message.name;
+    bool known = false;
+    const int gameType = message.text.toInt(&known);
+    if (!known || gameType < 0 || gameType > 1) {
+        // A game this copy cannot play: refused without asking.
+        problems_ << QStringLiteral("unknown game type '%1'").arg(message.text);
+        TransmitMessage("NotApproved=" + host_.PlayerName().toLatin1() + "|", false);
+        CloseConnections();
+        return;
+    }
+    const QString question = QStringLiteral("Do you want to play with ") + name + QStringLiteral(" in game '") +
+                             GameTypeName(gameType) + QStringLiteral("'?");
+    if (host_.ShowInfo(ikQuestion, question) != kYes) {
+        host_.EndModalWait(kResultProceed);
+        TransmitMessage("NotApproved=" + host_.PlayerName().toLatin1() + "|", true);
+        CloseConnections();
+        if (host_.RightPlayerType() == 2) host_.OpenSetup();
+        return;
+    }
+    opponentName_ = name;
+    if (!TransmitMessage("ApprovedPlayerName=" + host_.PlayerName().toLatin1() + "|", true)) return;
+    TransmitMessage(kFirstShotRule, false);
+    approvingRequest_ = true;
+    requestedGame_ = false;
+    host_.SetFirstShotRule(peerSettles_, false);
+    if (host_.RightPlayerType() == 1) {
+        QTcpSocket* socket = OpenConnection();
+        const int isInternet =
+            socket ? IsInternetByAddress(socket->localAddress().toString(), socket->peerAddress().toString()) : 1;
+        host_.SwitchToNetworkGame(isInternet, gameType);
+    }
+    host_.ShowWindow();
+    host_.StartApprovedGame(opponentName_, gameType);
+    approvingRequest_ = false;
+}
+
+void TPeerSession::ClientSocketError(QTcpSocket* socket) {
+    ++errorCount_;
+    Changed();
+    if (socket->error() == QAbstractSocket::RemoteHostClosedError) return;  // the disconnect reports it
+    if (socket->state() == QAbstractSocket::ConnectedState) return;
+    CloseConnections();
+    host_.ShowInfo(ikError, QStringLiteral("Socket error"));
+    host_.EndModalWait(kResultCancel);
+    host_.HideWindow();
+    host_.OpenSetup();
+}
+
+void TPeerSession::PeerClosed(QTcpSocket* socket) {
+    // What arrived before the close is still ours to read.
+    ClientSocketRead(socket);
+    if (framers_.find(socket) == framers_.end()) return;
+    const bool current = socket == OpenConnection() || OpenConnection() == nullptr;
+    framers_.erase(socket);
+    socket->disconnect(this);
+    socket->deleteLater();
+    if (socket == client_) client_ = nullptr;
+    if (!current) return;
+    // The peer went without "CloseGame" (a crash, a lost link): the player is told all the same.
+    CloseConnections();
+    host_.ShowInfo(ikOpponent, QStringLiteral("Your opponent left the game"));
+    host_.EndModalWait(kResultProceed);
+    host_.HideWindow();
+    host_.OpenSetup();
+}
+
+}  // namespace karvel

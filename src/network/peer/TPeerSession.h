@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "network/peer/TPeerFramer.h"
+#include "players/TPeerLink.h"
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace karvel {
+
+class TPeerSessionHost;
+
+// The connection to the other copy: the listening and the connecting socket, the new-game
+// handshake, the three counters and the status line, and every message in both directions.
+// It owns its sockets and knows no widget; TNetworkForm shows it.
+class TPeerSession : public QObject, public TPeerLink {
+    Q_OBJECT
+public:
+    static constexpr quint16 kGamePort = 1024;
+
+    explicit TPeerSession(TPeerSessionHost& host, QObject* parent = nullptr);
+    ~TPeerSession() override;
+
+    // For tests: the port and the address to listen on (the game listens on every address of
+    // port 1024).
+    void SetEndpoint(quint16 port, const QHostAddress& listenAddress);
+
+    // The network branch of the session start: a master with a reachable peer connects, a slave
+    // listens, a master whose peer cannot be reached listens and invites it.
+    void StartSession(bool isMaster, bool opponentHasIP, const QString& address, const QString& chosenName);
+    // The session turned to the computer.
+    void LeaveSession();
+
+    void WaitForOpponent(bool background, const QString& inviteAddress, const QString& inviteName);
+    void ConnectToOpponent(const QString& address);
+    bool RequestNewGame(int gameType);
+    bool TransmitMessage(const QByteArray& text, bool reportFailure);
+    void LeaveGame();
+    void CloseConnections();
+    bool IsConnected() const;
+    // The chat line as typed; true when it went out (the caller then shows it and clears the input).
+    bool SendChat(const QString& text);
+    void SendCellMessage(int row, int column, std::uint8_t actionKind, const QString& objectName,
+                         std::uint8_t orientation) override;
+    void SendPlacementDone(bool peerWasFirst);
+    void Cancel();
+
+    // Whether the peer announced the first-shot rule on this connection, and whether this copy
+    // asked for the current game (its player shoots first on a tie).
+    bool PeerSettlesFirstShot() const { return peerSettles_; }
+    bool RequestedCurrentGame() const { return requestedGame_; }
+
+    const QString& Status() const { return status_; }
+    int SentCount() const { return sentCount_; }
+    int ReceivedCount() const { return receivedCount_; }
+    int ErrorCount() const { return errorCount_; }
+    bool ChatEnabled() const { return chatEnabled_; }
+    bool CancelEnabled() const { return cancelEnabled_; }
+    bool IsServerSide() const { return isServerSide_; }
+    bool ApprovingRequest() const { return approvingRequest_; }
+    const QString& OpponentName() const { return opponentName_; }
+    // Protocol problems met so far (a block that did not parse, an overflow), for karvel-sim.
+    const QStringList& Problems() const { return problems_; }
+    bool Listening() const;
+
+private:
+    void ClientSocketConnect();
+    void ServerSocketClientConnect();
+    void OnNewConnection();
+    void ClientSocketRead(QTcpSocket* socket);
+    void ClientSocketError(QTcpSocket* socket);
+    void PeerClosed(QTcpSocket* socket);
+    void Handle(const TPeerMessage& message);
+    void HandleRequest(const TPeerMessage& message);
+    void ResumeReading();
+    QTcpSocket* OpenConnection() const;
+    void Watch(QTcpSocket* socket);
+    void SetStatus(const QString& status);
+    void Changed();
+
+    TPeerSessionHost& host_;
+    quint16 port_ = kGamePort;
+    QHostAddress listenAddress_ = QHostAddress::Any;
+    std::unique_ptr<QTcpServer> server_;
+    QTcpSocket* client_ = nullptr;  // owned by this object
+    QString clientHost_;
+    std::map<QTcpSocket*, TPeerFramer> framers_;
+
+    bool isServerSide_ = false;
+    int sentCount_ = 0, receivedCount_ = 0, errorCount_ = 0;
+    bool approvingRequest_ = false;
+    QString opponentName_;
+    QString status_;
+    bool chatEnabled_ = false;
+    bool cancelEnabled_ = true;  // as the window starts
+    bool approved_ = false;
+    bool requesting_ = false;
+    bool requestedGame_ = false;
+    bool peerSettles_ = false;
+    // Set while messages are taken from a buffer (a dialog inside a handler may read again), and
+    // while an approved game is being built (what follows the approval belongs to that game).
+    bool processing_ = false;
+    bool paused_ = false;
+    QStringList problems_;
+};
+
+}  // namespace karvel

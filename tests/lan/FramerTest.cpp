@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "network/peer/PeerAddressRule.h"
+#include "network/peer/TPeerFramer.h"
+#include "platform/GameError.h"
+
+namespace karvel {
+namespace {
+
+using K = TPeerMessageKind;
+
+struct Expected {
+    K kind;
+    QString text;
+    QString name = {};
+};
+
+struct FramerCase {
+    const char* title;
+    std::vector<QByteArray> reads;
+    std::vector<Expected> messages;
+    int pending = 0;  // bytes still waiting at the end
+};
+
+std::vector<TPeerMessage> Feed(TPeerFramer& framer, const std::vector<QByteArray>& reads) {
+    std::vector<TPeerMessage> out;
+    for (const QByteArray& read : reads) {
+        framer.Append(read);
+        while (auto message = framer.Next()) out.push_back(*message);
+    }
+    return out;
+}
+
+TEST(PeerFramer, TakesWholeMessagesInOrder) {
+    const std::vector<FramerCase> cases = {
+        {"request", {"StartNewGame=1|PlayerName=Bob|"}, {{K::Request, "1", "Bob"}}},
+        {"request split in its name", {"StartNewGame=0|Playe", "rName=Ann", "|"}, {{K::Request, "0", "Ann"}}},
+        {"approval and block in one read",
+         {"ApprovedPlayerName=Ann|<ccrdxy>Y=3|X=13|S=1|N=ship4|O=1</ccrdxy>"},
+         {{K::Approval, "Ann"}, {K::Cells, "Y=3|X=13|S=1|N=ship4|O=1"}}},
+        {"block split across reads, applied once",
+         {"<ccrdxy>Y=5|X=", "4|S=3|N=|O=0</ccr", "dxy>"},
+         {{K::Cells, "Y=5|X=4|S=3|N=|O=0"}}},
+        {"two blocks merged",
+         {"<ccrdxy>Y=1|X=2|S=3|N=|O=0</ccrdxy><ccrdxy>Y=2|X=2|S=3|N=|O=0</ccrdxy>"},
+         {{K::Cells, "Y=1|X=2|S=3|N=|O=0"}, {K::Cells, "Y=2|X=2|S=3|N=|O=0"}}},
+        {"chat saying CloseGame stays chat", {"chatmsg=Ann::CloseGame now"}, {{K::Chat, "Ann::CloseGame now"}}},
+        {"two chats in one read", {"chatmsg=Ann::hi chatmsg=Bob::yo"}, {{K::Chat, "Ann::hi "}, {K::Chat, "Bob::yo"}}},
+        {"fixed texts back to back",
+         {"NeedAlreadyHaveConnectionMessageAlreadyHaveConnectionWithClientCloseGame"},
+         {{K::Probe, ""}, {K::Confirmation, ""}, {K::Leave, ""}}},
+        {"fixed text split", {"Close", "Game"}, {{K::Leave, ""}}},
+        {"refusal then our own messages",
+         {"NotApproved=Bob|FirstShotRule=1|PlacementDone=0|"},
+         {{K::Refusal, "Bob"}, {K::FirstShotRule, "1"}, {K::PlacementDone, "0"}}},
+        {"garbage before a message is skipped", {"xx\x01zzCloseGame"}, {{K::Leave, ""}}},
+        {"garbage alone is dropped", {"hello there"}, {}, 0},
+        {"an opening cut at the end waits", {"junk<ccr"}, {}, 4},
+        {"an unclosed block waits", {"<ccrdxy>Y=1|X=2"}, {}, 15},
+    };
+    for (const FramerCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        TPeerFramer framer;
+        const std::vector<TPeerMessage> got = Feed(framer, c.reads);
+        ASSERT_EQ(got.size(), c.messages.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].kind, c.messages[i].kind) << i;
+            EXPECT_EQ(got[i].text, c.messages[i].text) << i;
+            EXPECT_EQ(got[i].name, c.messages[i].name) << i;
+        }
+        EXPECT_EQ(framer.Pending(), c.pending);
+        EXPECT_FALSE(framer.Overflowed());
+    }
+}
+
+TEST(PeerFramer, OverflowsWhenNoWholeMessageComes) {
+    TPeerFramer framer;
+    framer.Append("<ccrdxy>" + QByteArray(TPeerFramer::MaxPending, 'Y'));
+    EXPECT_FALSE(framer.Next());
+    EXPECT_TRUE(framer.Overflowed());
+
+    // Noise that starts nothing never piles up.
+    TPeerFramer noisy;
+    for (int i = 0; i < 100; ++i) noisy.Append(QByteArray(1024, 'q'));
+    EXPECT_FALSE(noisy.Next());
+    EXPECT_FALSE(noisy.Overflowed());
+    EXPECT_EQ(noisy.Pending(), 0);
+}
+
+TEST(PeerFramer, ReadsBlockFields) {
+    const TCellMove move = TPeerFramer::ParseCells(QStringLiteral("Y=3|X=13|S=1|N=ship2|O=1"));
+    EXPECT_EQ(move.row, 3);
+    EXPECT_EQ(move.column, 13);
+    EXPECT_EQ(move.actionKind, 1);
+    EXPECT_EQ(move.objectName, QStringLiteral("ship2"));
+    EXPECT_EQ(move.orientation, 1);
+    EXPECT_EQ(TPeerFramer::CellsText(3, 13, 1, QStringLiteral("ship2"), 1),
+              QByteArray("<ccrdxy>Y=3|X=13|S=1|N=ship2|O=1</ccrdxy>"));
+    EXPECT_EQ(TPeerFramer::RequestText(0, QStringLiteral("Ann")), QByteArray("StartNewGame=0|PlayerName=Ann|"));
+
+    for (const char* bad : {"Y=a|X=1|S=3|N=|O=0", "Y=1|X=1|S=3|N=|O=", "nothing"}) {
+        try {
+            TPeerFramer::ParseCells(QString::fromLatin1(bad));
+            ADD_FAILURE() << bad;
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(e.Message().endsWith(QStringLiteral("is not a valid integer value"))) << bad;
+        }
+    }
+}
+
+TEST(PeerAddressRule, LanOnlyForSharedPrivatePrefixes) {
+    struct Case {
+        const char *local, *peer;
+        int isInternet;
+    };
+    const Case cases[] = {
+        {"192.168.1.2", "192.168.7.9", 0}, {"10.0.0.1", "10.0.3.4", 0},
+        {"10.168.0.1", "10.168.2.2", 0},   {"192.0.4.4", "192.0.5.5", 0},
+        {"192.168.1.2", "192.169.1.2", 1}, {"172.16.0.1", "172.16.0.2", 1},
+        {"10.1.0.1", "10.1.0.2", 1},       {"127.0.0.1", "127.0.0.1", 1},
+        {"10.0.0.1", "192.0.0.1", 1},      {"", "", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsInternetByAddress(QString::fromLatin1(c.local), QString::fromLatin1(c.peer)), c.isInternet)
+            << c.local << " " << c.peer;
+    }
+}
+
+}  // namespace
+}  // namespace karvel

@@ -1,0 +1,312 @@
+// Two copies of the game in one process, connected over loopback, play whole games: the sockets run
+// on Qt's event loop, each copy's game timers on a virtual clock of its own.
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "LanCopy.h"
+#include "field/TKVPole.h"
+#include "field/TKVShipGameObject.h"
+#include "platform/HandlerGuard.h"
+#include "platform/TGameRandom.h"
+#include "players/TKVHumanPlayer.h"
+
+namespace karvel::test {
+namespace {
+
+constexpr int kRows = 10;
+constexpr int kSide = 10;
+constexpr int kRightStart = 11;
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+int Mirror(int column) { return column < kRightStart ? column + kRightStart : column - kRightStart; }
+
+void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) { return QTest::qWaitFor(done, timeoutMs); }
+
+// Plays the human of a copy the way a player clicks: places each object at the first cell where
+// it fits (turning it when it fits nowhere), shoots the enemy area in a seeded order, and after a
+// mine sinks the first own ship cell it finds.
+class HumanBot {
+public:
+    HumanBot(LanCopy& copy, std::uint32_t seed) : copy_(copy), random_(seed) {}
+
+    // One click, or nothing when this player has no move to make now.
+    bool Act() {
+        TKVHumanPlayer& human = copy_.Human();
+        TKVPole& field = copy_.controller->GameField();
+        switch (human.GetStage()) {
+            case psSetShips:
+                return Place(human, field);
+            case psAttack:
+                return Shoot(human);
+            case psKillOwnShip:
+                return SinkOwn(human, field);
+            default:
+                return false;
+        }
+    }
+
+    // The next shot goes at this cell of the enemy area first.
+    void AimAt(int row, int column) { aimed_.push_back(row * 100 + column); }
+    int OwnShipsSunk() const { return sunk_; }
+
+private:
+    bool Place(TKVHumanPlayer& human, TKVPole& field) {
+        TKVShipGameObject* object = human.CurrentObject();
+        if (!object) return false;
+        for (int turn = 0; turn < 2; ++turn) {
+            for (int row = 0; row < kRows; ++row) {
+                for (int column = 0; column < kSide; ++column) {
+                    field.PreviewObject(object, row, column);
+                    if (object->GetState() != ssMayStay) continue;
+                    human.Move(row, column, 0);
+                    return true;
+                }
+            }
+            human.Move(0, 0, 1);  // turns it, and sends nothing
+        }
+        return false;
+    }
+
+    bool Shoot(TKVHumanPlayer& human) {
+        while (!aimed_.empty()) {
+            const int cell = aimed_.front();
+            aimed_.erase(aimed_.begin());
+            if (Fire(human, cell / 100, cell % 100)) return true;
+        }
+        for (int tries = 0; tries < 1000; ++tries) {
+            if (Fire(human, random_.Below(kRows), kRightStart + random_.Below(kSide))) return true;
+        }
+        return false;
+    }
+
+    bool Fire(TKVHumanPlayer& human, int row, int column) {
+        if (!shots_.insert(row * 100 + column).second) return false;
+        human.Move(row, column, 0);
+        return true;
+    }
+
+    bool SinkOwn(TKVHumanPlayer& human, TKVPole& field) {
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kSide; ++column) {
+                TPoleCell* cell = field.Cell(row, column);
+                if (!cell || !cell->Object() || cell->Object()->IsMine()) continue;
+                if (cell->Object()->PartState(cell->ObjectPart()) != ssIntact) continue;
+                ++sunk_;
+                human.Move(row, column, 0);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    LanCopy& copy_;
+    int sunk_ = 0;
+    TGameRandom random_;
+    std::set<int> shots_;
+    std::vector<int> aimed_;
+};
+
+// What a copy shows of one cell: the object on it, the part's state, the relief.
+QString CellState(const TKVPole& field, int row, int column) {
+    TPoleCell* cell = field.Cell(row, column);
+    if (!cell) return QStringLiteral("-");
+    QString text = QString::number(field.ReliefTypeAt(row, column));
+    if (TKVShipGameObject* object = cell->Object())
+        text += QLatin1Char(' ') + object->GetName() + QLatin1Char('/') +
+                QString::number(object->PartState(cell->ObjectPart())) + QLatin1Char('/') +
+                QString::number(object->GetState());
+    return text;
+}
+
+// A shot list as the other copy writes it.
+std::string Mirrored(const QStringList& shots) {
+    QStringList out;
+    for (const QString& shot : shots)
+        out << shot.section(QLatin1Char(','), 0, 0) + QLatin1Char(',') +
+                   QString::number(Mirror(shot.section(QLatin1Char(','), 1, 1).toInt()));
+    return out.join(QLatin1Char(' ')).toStdString();
+}
+
+class LoopbackGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetErrorPresenter([this](const QString& message) { errors_ << message; });
+        const quint16 port = FreePort();
+        master_ = std::make_unique<LanCopy>(QStringLiteral("KarvelLanMaster"), QStringLiteral("Ann"), port);
+        slave_ = std::make_unique<LanCopy>(QStringLiteral("KarvelLanSlave"), QStringLiteral("Bob"), port);
+    }
+    void TearDown() override {
+        master_.reset();
+        slave_.reset();
+        SetErrorPresenter(nullptr);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QStringLiteral("; ")).toStdString();
+    }
+
+    // The slave listens modally; the master's session start runs inside that wait, connects and
+    // asks for the game, and the slave approves.
+    void Connect() {
+        slave_->ChooseNetworkGame(false);
+        master_->ChooseNetworkGame(true);
+        QTimer::singleShot(0, [this] { Guarded([this] { master_->controller->StartSession(); }); });
+        slave_->controller->StartSession();
+        ASSERT_TRUE(PumpUntil([this] { return Placing(*master_) && Placing(*slave_); }));
+    }
+
+    static bool Placing(LanCopy& copy) {
+        return copy.controller->RightPlayerIsNetwork() && copy.Human().GetStage() == psSetShips;
+    }
+
+    static bool Over(LanCopy& copy) { return copy.Human().GetStage() == psIdle && copy.Peer().GetStage() == psIdle; }
+
+    // Lets both clocks run, both bots click and the sockets deliver until both games are over.
+    void PlayToEnd(HumanBot& masterBot, HumanBot& slaveBot) {
+        const auto canMove = [](LanCopy& copy) {
+            const int stage = copy.Human().GetStage();
+            return stage == psSetShips || stage == psAttack || stage == psKillOwnShip;
+        };
+        for (int round = 0; round < 5000 && !(Over(*master_) && Over(*slave_)); ++round) {
+            master_->scheduler.AdvanceBy(20);
+            slave_->scheduler.AdvanceBy(20);
+            const bool moved = masterBot.Act() | slaveBot.Act();
+            Pump();
+            // Nobody can click until the last click has crossed the wire.
+            if (!moved)
+                PumpUntil([&] { return canMove(*master_) || canMove(*slave_) || (Over(*master_) && Over(*slave_)); },
+                          2000);
+        }
+        ASSERT_TRUE(Over(*master_) && Over(*slave_))
+            << "stages " << int(master_->Human().GetStage()) << int(master_->Peer().GetStage()) << " / "
+            << int(slave_->Human().GetStage()) << int(slave_->Peer().GetStage());
+    }
+
+    // Both copies agree on both fields cell by cell, and on the scores.
+    void ExpectSameGame() {
+        const TKVPole& a = master_->controller->GameField();
+        const TKVPole& b = slave_->controller->GameField();
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column <= 20; ++column) {
+                if (column == 10) continue;
+                EXPECT_EQ(CellState(a, row, column), CellState(b, row, Mirror(column)))
+                    << "row " << row << " column " << column;
+            }
+        }
+        EXPECT_EQ(master_->Human().IsDefeated(), slave_->Peer().IsDefeated());
+        EXPECT_EQ(master_->Peer().IsDefeated(), slave_->Human().IsDefeated());
+        EXPECT_NE(master_->Human().IsDefeated(), master_->Peer().IsDefeated());
+        EXPECT_EQ(master_->Human().ScoreText(), slave_->Peer().ScoreText());
+        EXPECT_EQ(master_->Peer().ScoreText(), slave_->Human().ScoreText());
+        EXPECT_EQ(Mirrored(master_->Human().ShotList()), slave_->Peer().ShotList().join(' ').toStdString());
+        EXPECT_EQ(Mirrored(master_->Peer().ShotList()), slave_->Human().ShotList().join(' ').toStdString());
+    }
+
+    // A mine of the slave's fleet, as the master's copy holds it.
+    bool FindPeerMine(int& row, int& column) {
+        const TKVPole& field = master_->controller->GameField();
+        for (row = 0; row < kRows; ++row) {
+            for (column = kRightStart; column < kRightStart + kSide; ++column) {
+                TPoleCell* cell = field.Cell(row, column);
+                if (cell && cell->Object() && cell->Object()->IsMine()) return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<LanCopy> master_, slave_;
+    QStringList errors_;
+};
+
+TEST_F(LoopbackGame, TwoCopiesPlayWholeGamesAndChat) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    EXPECT_TRUE(master_->session->IsConnected());
+    EXPECT_TRUE(slave_->session->IsConnected());
+    EXPECT_EQ(master_->session->Status(), QStringLiteral("Connected"));
+    EXPECT_TRUE(slave_->infos.contains(QStringLiteral("Do you want to play with Ann in game 'Standard'?")));
+    EXPECT_EQ(master_->Human().Opponent()->Name(), QStringLiteral("Bob"));
+    EXPECT_EQ(slave_->Human().Opponent()->Name(), QStringLiteral("Ann"));
+
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game);
+        HumanBot masterBot(*master_, 11 + game), slaveBot(*slave_, 29 + game);
+        // The slave places first, so the order is plain: it shoots first on both copies.
+        while (slaveBot.Act()) {}
+        ASSERT_TRUE(PumpUntil([this] { return master_->Peer().GetStage() == psWaitForEnemy; }));
+        int mineRow = 0, mineColumn = 0;
+        const bool hasMine = FindPeerMine(mineRow, mineColumn);
+        if (hasMine) masterBot.AimAt(mineRow, mineColumn);
+        ASSERT_NO_FATAL_FAILURE(PlayToEnd(masterBot, slaveBot));
+        ExpectSameGame();
+        ASSERT_TRUE(hasMine);
+        EXPECT_GT(masterBot.OwnShipsSunk(), 0);
+
+        // A chat line each way.
+        ASSERT_TRUE(master_->session->SendChat(QStringLiteral("hello CloseGame")));
+        ASSERT_TRUE(slave_->session->SendChat(QStringLiteral("hi")));
+        ASSERT_TRUE(PumpUntil([this] { return !slave_->chat.isEmpty() && !master_->chat.isEmpty(); }));
+        EXPECT_EQ(slave_->chat.takeLast(), QStringLiteral("Ann::hello CloseGame"));
+        EXPECT_EQ(master_->chat.takeLast(), QStringLiteral("Bob::hi"));
+        EXPECT_TRUE(slave_->session->IsConnected());
+
+        if (game == 0) {
+            // The next game on the same connection, asked for by the master.
+            QTimer::singleShot(0, [this] { Guarded([this] { master_->controller->QuickNewGame(); }); });
+            ASSERT_TRUE(PumpUntil([this] { return Placing(*master_) && Placing(*slave_); }));
+        }
+    }
+    EXPECT_EQ(master_->setupOpened, 0);
+    EXPECT_EQ(slave_->setupOpened, 0);
+}
+
+TEST_F(LoopbackGame, BothFleetsDoneAtOnceStillGiveOneFirstShot) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    HumanBot masterBot(*master_, 5), slaveBot(*slave_, 6);
+    // Neither copy hears of the other's last placement before its own player has finished.
+    while (masterBot.Act()) {}
+    while (slaveBot.Act()) {}
+    EXPECT_EQ(master_->Human().GetStage(), psWaitForEnemy);
+    EXPECT_EQ(slave_->Human().GetStage(), psWaitForEnemy);
+    ASSERT_TRUE(PumpUntil([this] {
+        return master_->Peer().GetStage() != psSetShips && slave_->Peer().GetStage() != psSetShips &&
+               !master_->Peer().HoldsFirstTurn() && !slave_->Peer().HoldsFirstTurn();
+    })) << int(master_->Peer().GetStage())
+        << int(slave_->Peer().GetStage()) << master_->Peer().HoldsFirstTurn() << slave_->Peer().HoldsFirstTurn();
+    // The tie goes to the copy that asked for the game.
+    EXPECT_EQ(master_->Human().GetStage(), psAttack);
+    EXPECT_EQ(master_->Peer().GetStage(), psWaitForEnemy);
+    EXPECT_EQ(slave_->Human().GetStage(), psWaitForEnemy);
+    EXPECT_EQ(slave_->Peer().GetStage(), psAttack);
+    ASSERT_NO_FATAL_FAILURE(PlayToEnd(masterBot, slaveBot));
+    ExpectSameGame();
+}
+
+TEST_F(LoopbackGame, PeerThatVanishesIsReportedAsLeaving) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    // No "CloseGame": the connection simply ends.
+    slave_.reset();
+    ASSERT_TRUE(PumpUntil([this] { return master_->setupOpened > 0; }));
+    EXPECT_TRUE(master_->infos.contains(QStringLiteral("Your opponent left the game")));
+    EXPECT_FALSE(master_->session->IsConnected());
+}
+
+TEST_F(LoopbackGame, LeavingSendsCloseGame) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    master_->session->LeaveGame();
+    ASSERT_TRUE(PumpUntil([this] { return slave_->setupOpened > 0; }));
+    EXPECT_TRUE(slave_->infos.contains(QStringLiteral("Your opponent left the game")));
+    EXPECT_FALSE(slave_->session->IsConnected());
+    EXPECT_EQ(master_->setupOpened, 0);
+}
+
+}  // namespace
+}  // namespace karvel::test

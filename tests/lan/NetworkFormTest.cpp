@@ -1,0 +1,138 @@
+// The network window over the session: its waits, status, counters and chat against a headless copy.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "LanCopy.h"
+#include "network/TNetworkForm.h"
+#include "platform/HandlerGuard.h"
+#include "presentation/TDialogPicButton.h"
+#include "presentation/TShadowLabel.h"
+
+namespace karvel::test {
+namespace {
+
+TEST(NetworkForm, ConnectsAndChatsThroughTheSession) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+
+    LanCopy peer(QStringLiteral("KarvelFormPeer"), QStringLiteral("Bob"), port);
+    TNetworkForm form;
+    form.Session().SetEndpoint(port, QHostAddress::LocalHost);
+    QStringList infos;
+    int newGames = 0;
+    TNetworkGameHooks hooks;
+    hooks.showInfo = [&](int, const QString& text) {
+        infos << text;
+        return 1;
+    };
+    hooks.playerName = [] { return QStringLiteral("Ann"); };
+    hooks.rightPlayerType = [] { return 2; };
+    hooks.quickNewGame = [&] { ++newGames; };
+    form.SetGameHooks(hooks);
+
+    EXPECT_FALSE(form.MessageEdit()->isEnabled());
+    QTimer::singleShot(0, [&] { Guarded([&] { form.Session().ConnectToOpponent(QStringLiteral("127.0.0.1")); }); });
+    peer.session->WaitForOpponent(false, QString(), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newGames == 1; }, 5000));
+    EXPECT_TRUE(form.IsConnected());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.CaptionLabel()->Text(), QStringLiteral("Connected"));
+    EXPECT_TRUE(form.MessageEdit()->isEnabled());
+    EXPECT_TRUE(form.SendMessagePicButton()->isEnabled());
+
+    form.MessageEdit()->setText(QStringLiteral("hello <b>there</b>"));
+    form.SendMessagePicButtonClick();
+    EXPECT_TRUE(form.MessageEdit()->text().isEmpty());
+    EXPECT_EQ(form.ChatMemo()->toPlainText(), QStringLiteral("Ann::hello <b>there</b>"));
+    EXPECT_EQ(form.SLabel()->text(), QStringLiteral("1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.chat.isEmpty(); }, 5000));
+    EXPECT_EQ(peer.chat.first(), QStringLiteral("Ann::hello <b>there</b>"));
+
+    ASSERT_TRUE(peer.session->SendChat(QStringLiteral("CloseGame, said Bob")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form.ChatMemo()->toPlainText().contains(QStringLiteral("Bob::")); }, 5000));
+    EXPECT_EQ(form.ChatMemo()->toPlainText().split('\n').last(), QStringLiteral("Bob::CloseGame, said Bob"));
+    EXPECT_EQ(form.RLabel()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(form.IsConnected());
+
+    // An empty line sends nothing; a line that cannot go stays in the input.
+    form.SendMessagePicButtonClick();
+    EXPECT_EQ(form.SLabel()->text(), QStringLiteral("1"));
+    peer.session->LeaveGame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsConnected(); }, 5000));
+    EXPECT_TRUE(infos.contains(QStringLiteral("Your opponent left the game")));
+    form.MessageEdit()->setEnabled(true);
+    form.MessageEdit()->setText(QStringLiteral("anyone?"));
+    form.SendMessagePicButtonClick();
+    EXPECT_EQ(form.MessageEdit()->text(), QStringLiteral("anyone?"));
+    EXPECT_TRUE(infos.contains(QStringLiteral("No connection")));
+}
+
+QAction* SavedItem(TNetworkForm& form, const QString& text) {
+    for (QAction* action : form.MessagesPopupMenu()->actions())
+        if (action->text() == text && action != form.AddMessageAction()) return action;
+    return nullptr;
+}
+
+TEST(NetworkForm, SavedMessagesAddDeleteAndFill) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("messages.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("gg\r\n");
+    }
+    TNetworkForm form;
+    QStringList infos;
+    TNetworkGameHooks hooks;
+    hooks.showInfo = [&](int, const QString& text) {
+        infos << text;
+        return 1;
+    };
+    form.SetGameHooks(hooks);
+    form.LoadMessageList(path);
+    ASSERT_NE(SavedItem(form, QStringLiteral("gg")), nullptr);
+    EXPECT_TRUE(form.FastSendAction()->isChecked());
+
+    form.AddMessageActionUpdate();
+    EXPECT_FALSE(form.AddMessageAction()->isEnabled());
+    form.MessageEdit()->setText(QStringLiteral("Hello"));
+    form.AddMessageActionUpdate();
+    EXPECT_EQ(form.AddMessageAction()->text(), QStringLiteral("Add 'Hello' to message list"));
+    EXPECT_TRUE(form.AddMessageAction()->isEnabled());
+    form.AddMessageActionExecute();
+    form.MessageEdit()->setText(QStringLiteral("hello"));
+    form.AddMessageActionExecute();  // already saved, letter case aside
+    EXPECT_NE(SavedItem(form, QStringLiteral("Hello")), nullptr);
+    EXPECT_EQ(SavedItem(form, QStringLiteral("hello")), nullptr);
+
+    // Not connected: a chosen message only fills the input, even with Fast send.
+    form.SavedMessageClick(SavedItem(form, QStringLiteral("gg")));
+    EXPECT_EQ(form.MessageEdit()->text(), QStringLiteral("gg"));
+    EXPECT_TRUE(form.ChatMemo()->toPlainText().isEmpty());
+
+    form.DeleteMessageActionExecute();
+    EXPECT_TRUE(infos.contains(QStringLiteral("Please select a message from the list to delete")));
+    EXPECT_FALSE(form.AddMessageAction()->isVisible());  // only the saved messages show
+    EXPECT_EQ(form.MessageMenuMode(), 2);
+    form.SavedMessageClick(SavedItem(form, QStringLiteral("gg")));
+    form.MessagesPopupMenu()->hide();
+    EXPECT_EQ(SavedItem(form, QStringLiteral("gg")), nullptr);
+    EXPECT_EQ(form.MessageMenuMode(), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Hello\r\n"));
+}
+
+}  // namespace
+}  // namespace karvel::test

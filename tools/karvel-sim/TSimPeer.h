@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QImage>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "SimOptions.h"
+#include "network/peer/TPeerSession.h"
+#include "network/peer/TPeerSessionHost.h"
+#include "platform/TGameRandom.h"
+#include "platform/TVirtualScheduler.h"
+#include "players/TPeerLink.h"
+
+namespace karvel {
+
+class TCfgPoleList;
+class TKVComputerPlayer;
+class TKVNetworkPlayer;
+class TKVPole;
+class TSimHost;
+
+struct PeerGameResult {
+    enum Outcome { Finished, ProtocolProblem, TimedOut, PeerLeft };
+    Outcome outcome = TimedOut;
+    QString winner;  // "left" (our computer) or "right" (the peer); empty when no game ended
+    QString opponent;
+    int movesSent = 0;
+    int movesReceived = 0;
+    QStringList problems;
+};
+
+// One game of the computer (left) against a network peer (right) through the game's own peer
+// session, framing and network player. The listening side approves the peer's request; the
+// connecting side asks for the game. The computer's timers run on a virtual clock that goes
+// ten times as fast as the real one: the peer only sees the moves, in order, a little sooner.
+class TSimPeer : public TPeerSessionHost, public TPeerLink {
+public:
+    static constexpr int TimeLimitMs = 10 * 60 * 1000;
+    static constexpr int Speed = 10;
+
+    explicit TSimPeer(const SimOptions& options);
+    ~TSimPeer() override;
+
+    PeerGameResult Play();
+
+    // TPeerSessionHost
+    int ShowInfo(int kind, const QString& text) override;
+    void OpenSetup() override {}
+    int RightPlayerType() const override { return 2; }
+    QString PlayerName() const override { return options_.name; }
+    void SwitchToNetworkGame(int, int) override {}
+    void StartApprovedGame(const QString& opponentName, int gameType) override;
+    void SetApprovedOpponentName(const QString& name) override { opponent_ = name; }
+    void QuickNewGame() override;
+    void ApplyCellMove(const TCellMove& move) override;
+    void PeerPlacementDone(bool localWasFirst) override;
+    void SetFirstShotRule(bool peerSettles, bool localShootsOnTie) override;
+    void ChatLineArrived(const QString&) override {}
+    int RunModalWait() override;
+    void EndModalWait(int result) override;
+    void ShowWindow() override {}
+    void HideWindow() override {}
+
+    // TPeerLink: the computer's moves, counted on their way out.
+    void SendCellMessage(int row, int column, std::uint8_t actionKind, const QString& objectName,
+                         std::uint8_t orientation) override;
+
+private:
+    void StartGame(const QString& opponentName);
+    void ReadDefinitions(const QString& gameType);
+    bool GameOver() const;
+
+    SimOptions options_;
+    QString folder_;
+    int gameType_ = 0;
+    TVirtualScheduler scheduler_;
+    TGameRandom random_;
+    std::unique_ptr<TSimHost> host_;
+    std::unique_ptr<TKVPole> field_;
+    std::unique_ptr<TKVComputerPlayer> left_;
+    std::unique_ptr<TKVNetworkPlayer> right_;
+    std::unique_ptr<TCfgPoleList> poleList_;
+    std::unique_ptr<TPeerSession> session_;
+    QString bitmapsFile_, kindsFile_, allotmentsFile_;
+    QImage background_;
+    std::vector<QEventLoop*> loops_;
+    QString opponent_;
+    bool started_ = false;
+    bool peerLeft_ = false;
+    bool socketError_ = false;
+    int movesSent_ = 0;
+    int movesReceived_ = 0;
+    QStringList problems_;
+};
+
+}  // namespace karvel
