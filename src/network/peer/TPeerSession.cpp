@@ -250,16 +250,14 @@ void TPeerSession::SendPlacementDone(bool peerWasFirst) {
 }
 
 void TPeerSession::ClientSocketConnect() {
-    isServerSide_ = false;
     peerSettles_ = false;
-    cancelEnabled_ = false;
-    chatEnabled_ = true;
-    SetStatus(QStringLiteral("Connected"));
-    host_.EndModalWait(kResultProceed);
+    Connected(false);
 }
 
-void TPeerSession::ServerSocketClientConnect() {
-    isServerSide_ = true;
+void TPeerSession::ServerSocketClientConnect() { Connected(true); }
+
+void TPeerSession::Connected(bool serverSide) {
+    isServerSide_ = serverSide;
     cancelEnabled_ = false;
     chatEnabled_ = true;
     SetStatus(QStringLiteral("Connected"));

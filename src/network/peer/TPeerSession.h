@@ -82,6 +82,8 @@ private:
     QTcpSocket* OpenConnection() const;
     void Watch(QTcpSocket* socket);
     void SetStatus(const QString& status);
+    // Either side's connect event: the same state, the side remembered.
+    void Connected(bool serverSide);
     void Changed();
 
     TPeerSessionHost& host_;
