@@ -30,6 +30,9 @@ fi
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# Every input is written to a scratch file before it is read: on a disk that costs most of the run
+# (about 300 executions a second instead of 5000), so the scratch folder lives in memory when it can.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 totals="$build/totals.tsv"
 touch "$totals"
 parallel=${KARVEL_FUZZ_PARALLEL:-1}  # targets run at once; each is one process
