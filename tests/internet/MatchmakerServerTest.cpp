@@ -185,5 +185,31 @@ TEST(MatchmakerServer, AWaiterOutlivesARestartOfItsDatabaseFile) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
+// The rate limit's table of addresses is bounded too; a flood from many addresses cannot grow it.
+TEST(MatchmakerService, TracksABoundedNumberOfAddressesAndForgetsOnlyIdleOnes) {
+    TSqliteWaiterStore store(":memory:");
+    test::TManualMatchClock clock;
+    TMatchmakerLimits limits;
+    limits.requestsPerSecond = 1;
+    limits.requestBurst = 1;
+    limits.maxTrackedAddresses = 2;
+    TMatchmakerService service(store, clock, limits);
+    auto status = [&](const std::string& peer) {
+        return service.Handle(peer, "POST", "/shared/netgame.php", ListBody("Bob")).status;
+    };
+    EXPECT_EQ(status("10.0.0.1"), 200);
+    EXPECT_EQ(status("10.0.0.2"), 200);
+    EXPECT_EQ(status("10.0.0.3"), 429);  // both tracked buckets are still empty: no room
+    clock.Advance(1000);
+    EXPECT_EQ(status("10.0.0.3"), 200);  // the refilled ones were forgotten to make room
+    EXPECT_EQ(status("10.0.0.3"), 429);
+}
+
+TEST(MatchmakerService, ListsAnIpv4ClientOfADualStackListenerByItsIpv4Address) {
+    EXPECT_EQ(TMatchmakerService::PlainPeerAddress("::ffff:192.0.2.7"), "192.0.2.7");
+    EXPECT_EQ(TMatchmakerService::PlainPeerAddress("::1"), "::1");
+    EXPECT_EQ(TMatchmakerService::PlainPeerAddress("127.0.0.1"), "127.0.0.1");
+}
+
 }  // namespace
 }  // namespace karvel
