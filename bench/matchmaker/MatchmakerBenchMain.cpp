@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     std::printf("server %s on 127.0.0.1:%d, database %s, %d request threads; idle RSS %ld KiB\n", serverProgram.c_str(),
                 port, database.c_str(), serverThreads, idleRss);
     std::printf(
-        "%d waiters polling every %.0f s, %d searchers listing and inviting every %.0f s, for %.0f s on %d "
+        "%d waiters polling every %g s, %d searchers listing and inviting every %g s, for %g s on %d "
         "client threads; HTTP/1.0, a connection per request\n",
         plan.waiters, plan.pollSeconds, plan.searchers, plan.searchSeconds, plan.durationSeconds, plan.threads);
 
