@@ -1,0 +1,156 @@
+// karvel-matchmaker-bench: the matchmaking server under the load of many waiting players.
+// By hand only (never a test): build/bin/karvel-matchmaker-bench --waiters 10000
+// It starts build/bin/karvel-matchmaker itself on 127.0.0.1 and talks to nothing else.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "../window/ChildProcess.h"
+#include "../window/ProcessStatus.h"
+#include "MatchmakerLoad.h"
+
+namespace {
+
+using namespace karvel::bench;
+
+long CurrentRssKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// The port the server printed in its first line, once it has.
+int WaitForPort(const std::string& outputFile, ChildProcess& server) {
+    for (int i = 0; i < 500 && server.Running(); ++i) {
+        std::ifstream output(outputFile);
+        std::string line;
+        if (std::getline(output, line) && line.find("listening on 127.0.0.1:") != std::string::npos)
+            return std::atoi(line.c_str() + line.rfind(':') + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+void PrintPhase(const char* name, const MatchmakerPhaseFigures& figures) {
+    std::printf(
+        "%-9s %9lld requests in %6.1f s = %8.0f req/s; latency p50 %6.2f ms, p99 %6.2f ms, max %7.2f ms;"
+        " %lld failed, %lld late\n",
+        name, static_cast<long long>(figures.requests), figures.seconds, figures.RequestsPerSecond(),
+        figures.PercentileUs(50) / 1000.0, figures.PercentileUs(99) / 1000.0, figures.PercentileUs(100) / 1000.0,
+        static_cast<long long>(figures.failures), static_cast<long long>(figures.late));
+}
+
+int Usage(const char* error) {
+    if (error) std::cerr << "karvel-matchmaker-bench: " << error << "\n";
+    std::cerr << "usage: karvel-matchmaker-bench [--waiters N] [--searchers N] [--poll SECONDS] [--search SECONDS]\n"
+                 "         [--duration SECONDS] [--saturate SECONDS] [--threads N] [--server-threads N]\n"
+                 "         [--db FILE|:memory:] [--server PATH]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    MatchmakerLoadPlan plan;
+    int serverThreads = 4;
+    std::string database = ":memory:";
+    std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
+    std::string serverProgram = (self.parent_path() / "karvel-matchmaker").string();
+    bool searchersGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (i + 1 >= argc) return Usage(("missing value for " + option).c_str());
+        std::string value = argv[++i];
+        char* end = nullptr;
+        double number = std::strtod(value.c_str(), &end);
+        bool numeric = end && *end == '\0' && number >= 0;
+        if (option == "--db") database = value;
+        else if (option == "--server") serverProgram = value;
+        else if (!numeric) return Usage(("bad value for " + option).c_str());
+        else if (option == "--waiters") plan.waiters = static_cast<int>(number);
+        else if (option == "--searchers") plan.searchers = static_cast<int>(number), searchersGiven = true;
+        else if (option == "--poll") plan.pollSeconds = number;
+        else if (option == "--search") plan.searchSeconds = number;
+        else if (option == "--duration") plan.durationSeconds = number;
+        else if (option == "--saturate") plan.saturateSeconds = number;
+        else if (option == "--threads") plan.threads = static_cast<int>(number);
+        else if (option == "--server-threads") serverThreads = static_cast<int>(number);
+        else return Usage(("unknown option " + option).c_str());
+    }
+    // Bounded whatever is asked: the machine is shared.
+    if (plan.waiters < 1 || plan.waiters > 100000) return Usage("--waiters is 1 to 100000");
+    if (plan.threads < 1 || plan.threads > 8 || serverThreads < 1 || serverThreads > 8)
+        return Usage("--threads and --server-threads are 1 to 8");
+    if (plan.durationSeconds > 600 || plan.saturateSeconds > 120) return Usage("--duration <= 600, --saturate <= 120");
+    if (plan.pollSeconds <= 0 || plan.pollSeconds >= 90 || plan.searchSeconds <= 0)
+        return Usage("--poll is below the server's 90 s waiter lifetime, --search above 0");
+    if (!searchersGiven) plan.searchers = std::max(2, plan.waiters / 100);
+
+    std::string outputFile =
+        (std::filesystem::temp_directory_path() / ("karvel-matchmaker-bench-" + std::to_string(getpid()) + ".log"))
+            .string();
+    // Every simulated player comes from 127.0.0.1, so the per-address rate is lifted for the bench.
+    std::vector<std::string> command = {serverProgram,
+                                        "--listen",
+                                        "127.0.0.1:0",
+                                        "--db",
+                                        database,
+                                        "--threads",
+                                        std::to_string(serverThreads),
+                                        "--rate",
+                                        "1000000000",
+                                        "--burst",
+                                        "1000000000",
+                                        "--max-waiters",
+                                        std::to_string(plan.waiters + plan.searchers + 16),
+                                        "--max-invitations",
+                                        std::to_string(plan.waiters + 16)};
+    ChildProcess server;
+    if (!server.Start(command, ChildProcess::CurrentEnvironment(), outputFile)) {
+        std::cerr << "karvel-matchmaker-bench: cannot start " << serverProgram << "\n";
+        return 1;
+    }
+    int port = WaitForPort(outputFile, server);
+    if (port <= 0) {
+        std::cerr << "karvel-matchmaker-bench: the server did not start listening (see " << outputFile << ")\n";
+        server.Stop();
+        return 1;
+    }
+    long idleRss = CurrentRssKb(server.Pid());
+    std::printf("server %s on 127.0.0.1:%d, database %s, %d request threads; idle RSS %ld KiB\n", serverProgram.c_str(),
+                port, database.c_str(), serverThreads, idleRss);
+    std::printf(
+        "%d waiters polling every %g s, %d searchers listing and inviting every %g s, for %g s on %d "
+        "client threads; HTTP/1.0, a connection per request\n",
+        plan.waiters, plan.pollSeconds, plan.searchers, plan.searchSeconds, plan.durationSeconds, plan.threads);
+
+    MatchmakerLoad load("127.0.0.1", port, plan);
+    MatchmakerPhaseFigures steady = load.RunSteady();
+    long steadyRss = CurrentRssKb(server.Pid());
+    PrintPhase("steady", steady);
+    std::printf("invitations sent %lld, received %lld, lost %lld, unexpected %lld\n",
+                static_cast<long long>(load.InvitationsSent()), static_cast<long long>(load.InvitationsReceived()),
+                static_cast<long long>(load.InvitationsOutstanding()),
+                static_cast<long long>(load.InvitationsUnexpected()));
+    std::printf("server RSS after the steady phase %ld KiB\n", steadyRss);
+    if (plan.saturateSeconds > 0) {
+        MatchmakerPhaseFigures saturate = load.RunSaturate();
+        PrintPhase("saturate", saturate);
+    }
+    long peakRss = ProcessStatus::PeakRssKb(server.Pid());
+    std::int64_t cpu = ProcessStatus::CpuNanoseconds(server.Pid());
+    std::printf("server RSS now %ld KiB, peak %ld KiB, CPU %.1f s\n", CurrentRssKb(server.Pid()), peakRss, cpu / 1e9);
+    server.Stop();
+    std::filesystem::remove(outputFile);
+    bool lost = load.InvitationsOutstanding() != 0 || load.InvitationsUnexpected() != 0;
+    return lost || steady.failures != 0 ? 1 : 0;
+}

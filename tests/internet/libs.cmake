@@ -1,0 +1,1 @@
+list(APPEND libs karvel_matchmaker_lib)
