@@ -1,0 +1,1 @@
+list(APPEND libs karvel_peer Qt6::Network)
