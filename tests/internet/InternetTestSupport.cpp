@@ -1,6 +1,6 @@
 #include "InternetTestSupport.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -8,15 +8,16 @@ namespace karvel::test {
 
 namespace {
 
-// The network classes need an application object; gtest_main makes none.
+// The network classes and the dialogs need an application object; gtest_main makes none.
 class ApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         if (QCoreApplication::instance()) return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "test_internet";
         static char* argv[] = {name, nullptr};
-        application_ = new QCoreApplication(argc, argv);
+        application_ = new QApplication(argc, argv);
     }
     void TearDown() override {
         delete application_;
@@ -24,7 +25,7 @@ public:
     }
 
 private:
-    QCoreApplication* application_ = nullptr;
+    QApplication* application_ = nullptr;
 };
 
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
