@@ -1,1 +1,1 @@
-list(APPEND libs karvel_network Qt6::Network)
+list(APPEND libs karvel_network karvel_sim_lib Qt6::Network)
