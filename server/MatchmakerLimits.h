@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace karvel {
+
+// Every bound the server keeps; the command line can change each one.
+struct TMatchmakerLimits {
+    std::size_t maxBodyBytes = 4096;
+    std::size_t maxWaiters = 50000;
+    std::size_t maxInvitationsPerWaiter = 8;
+    std::size_t maxInvitations = 50000;
+    // A list answer names at most this many waiters (the game shows them in one combo box).
+    std::size_t maxListed = 500;
+    std::int64_t waiterLifetimeMs = 90000;
+    std::int64_t invitationLifetimeMs = 300000;
+    // Token bucket per client address: a game polls every 30 s; players behind one NAT share a bucket.
+    double requestsPerSecond = 2.0;
+    double requestBurst = 30.0;
+    std::size_t maxTrackedAddresses = 100000;
+};
+
+}  // namespace karvel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "MatchmakerLimits.h"
+
+namespace karvel {
+
+// The command line of karvel-matchmaker.
+struct TMatchmakerOptions {
+    std::string host;  // a numeric IPv4 or IPv6 address
+    int port = 0;      // 0: any free port (the one chosen is printed)
+    std::string database;
+    std::size_t threads = 8;
+    TMatchmakerLimits limits;
+    bool help = false;
+};
+
+// Reads the arguments (without the program name); on failure ok is false and error says why.
+class TMatchmakerOptionsParser {
+public:
+    struct TResult {
+        bool ok = false;
+        TMatchmakerOptions options;
+        std::string error;
+    };
+
+    static TResult Parse(const std::vector<std::string>& arguments);
+    static std::string Usage();
+};
+
+}  // namespace karvel

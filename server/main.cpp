@@ -1,0 +1,77 @@
+// karvel-matchmaker: lets Internet players of Karvel find each other.
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <signal.h>
+#include <thread>
+#include <unistd.h>
+
+#include "MatchmakerHttpServer.h"
+#include "MatchmakerOptions.h"
+#include "MatchmakerService.h"
+#include "SqliteWaiterStore.h"
+#include "StoreError.h"
+#include "SystemMatchClock.h"
+
+int main(int argc, char** argv) {
+    using namespace karvel;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    TMatchmakerOptionsParser::TResult parsed = TMatchmakerOptionsParser::Parse(arguments);
+    if (!parsed.ok) {
+        std::cerr << "karvel-matchmaker: " << parsed.error << "\n" << TMatchmakerOptionsParser::Usage();
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << TMatchmakerOptionsParser::Usage();
+        return 0;
+    }
+    const TMatchmakerOptions& options = parsed.options;
+
+    // Signals are taken by one thread of our own; the request threads never see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<TSqliteWaiterStore> store;
+    try {
+        store = std::make_unique<TSqliteWaiterStore>(options.database);
+    } catch (const EStoreError& error) {
+        std::cerr << "karvel-matchmaker: " << error.what() << "\n";
+        return 1;
+    }
+    TSystemMatchClock clock;
+    TMatchmakerService service(*store, clock, options.limits);
+    TMatchmakerHttpServer server(service, options.limits.maxBodyBytes, options.threads);
+    bool ipv6 = options.host.find(':') != std::string::npos;
+    std::string shownHost = ipv6 ? "[" + options.host + "]" : options.host;
+    if (!server.Bind(options.host, options.port)) {
+        std::cerr << "karvel-matchmaker: cannot listen on " << shownHost << ":" << options.port << "\n";
+        return 1;
+    }
+    std::cout << "karvel-matchmaker: listening on " << shownHost << ":" << server.Port() << std::endl;
+
+    // A stop signal can come before Run has started serving, when Stop alone would be lost: keep
+    // asking until Run has returned.
+    std::atomic<bool> runEnded = false;
+    std::thread signalWaiter([&] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        while (!runEnded) {
+            server.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    bool served = server.Run();
+    runEnded = true;
+    // Run also ends when serving fails: wake the signal thread so it can be joined.
+    kill(getpid(), SIGTERM);
+    signalWaiter.join();
+    if (!served) {
+        std::cerr << "karvel-matchmaker: serving stopped with an error\n";
+        return 1;
+    }
+    return 0;
+}
