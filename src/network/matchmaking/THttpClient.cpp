@@ -72,8 +72,10 @@ QByteArray THttpClient::Post(const QUrl& url, const QString& bodyFile) {
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        // An answer that is complete but not yet handed over is not late.
+        if (!reply || reply->isFinished()) return;
         timedOut = true;
-        if (reply) reply->abort();
+        reply->abort();
     });
     limit.start(timeLimitMs_);
     const std::shared_ptr<bool> alive = alive_;
