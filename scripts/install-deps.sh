@@ -13,6 +13,7 @@ packages=(
   libpulse-dev
   fonts-liberation2
   xvfb xauth
+  tinyproxy
 )
 
 missing=()

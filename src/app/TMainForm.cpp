@@ -338,6 +338,11 @@ void TMainForm::ConnectSetupForm() {
         controller_->ApplySetup(choice);
     });
     setupForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
+    // Internet: the list of waiting players from the matchmaking server, and the Internet settings.
+    setupForm_->SetRequestPlayerList([this](TSettingsForm&) { networkForm_->RequestPlayerList(); });
+    setupForm_->SetOpenInternetSettings([this] {
+        if (configurationForm_) configurationForm_->Execute();
+    });
 }
 
 void TMainForm::BuildMenuDialogs(const TChangeSkinSkin& skin, const TChangeSoundSkin& sound,
@@ -623,7 +628,20 @@ void TMainForm::ConnectNetworkWindow() {
         if (game.RightPlayerIsNetwork()) game.NetworkPlayer().PeerPlacementDone(localWasFirst);
     };
     hooks.setFirstShotRule = [&game](bool settles, bool wins) { game.NetworkPlayer().SetFirstShotRule(settles, wins); };
+    // Internet matchmaking: the settings it sends, the current setup dialog's list, and an accepted
+    // invitation that makes this copy the master connecting to the inviter.
+    hooks.gameType = [this] { return static_cast<int>(settings_->GameType()); };
+    hooks.isInternet = [this] { return settings_->IsInternet() != 0; };
+    hooks.isMaster = [this] { return settings_->IsMaster() != 0; };
+    hooks.availableForInternet = [this] { return settings_->AvailableForInternet() != 0; };
+    hooks.hasGameType = [this](int index) { return gameTypes_.HasGameType(index); };
+    hooks.playerListView = [this]() -> TPlayerListView* { return setupForm_.get(); };
+    hooks.acceptInvitation = [this, &game](const TInvitation& invitation) {
+        game.ApplySetup(TSetupChoice{settings_->PlayerName(), 2, 1, invitation.gameType, invitation.address, 0, 1, 1,
+                                     invitation.name});
+    };
     networkForm_->SetGameHooks(std::move(hooks));
+    networkForm_->StartMatchmaking(scheduler_, packageFolder_, *internetSettings_);
     game.SetPeerLink(&session);
     game.NetworkPlayer().SetPlacementDoneSender(
         [&session](bool peerWasFirst) { session.SendPlacementDone(peerWasFirst); });
@@ -632,7 +650,7 @@ void TMainForm::ConnectNetworkWindow() {
             session.StartSession(settings_->IsMaster() != 0, game.OpponentHasIP() != 0, settings_->IPAddress(),
                                  game.ChosenOpponentName());
         },
-        [&session] { session.LeaveSession(); });
+        [this, &session] { session.LeaveSession(settings_->AvailableForInternet() != 0); });
 }
 
 }  // namespace karvel

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "platform/GameError.h"
 #include "platform/HandlerGuard.h"
@@ -28,10 +29,14 @@ TConfigurationForm::TConfigurationForm(TInternetSettings& settings, TInternetSet
       read_(std::move(read)),
       write_(std::move(write)),
       proxyServerEdit_(new QLineEdit(this)),
-      proxyPortEdit_(new QLineEdit(this)) {
+      proxyPortEdit_(new QLineEdit(this)),
+      serverAddressEdit_(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Internet settings"));
     proxyPortEdit_->setMaxLength(kMaxPortLength);
-    for (QLineEdit* edit : {proxyServerEdit_, proxyPortEdit_}) edit->setFrame(false);
+    for (QLineEdit* edit : {proxyServerEdit_, proxyPortEdit_, serverAddressEdit_}) edit->setFrame(false);
+    serverAddressEdit_->setMaxLength(kMaxServerAddressLength);
+    serverAddressEdit_->setPlaceholderText(QStringLiteral("Karvel server address"));
+    serverAddressEdit_->setToolTip(QStringLiteral("The Karvel server that finds Internet opponents"));
     checkProxy_ = NewButton(&TConfigurationForm::CheckProxyPicButtonClick);
     uncheckProxy_ = NewButton(&TConfigurationForm::UncheckProxyPicButtonClick);
     checkHaveIP_ = NewButton(&TConfigurationForm::CheckHaveIPPicButtonClick);
@@ -56,6 +61,13 @@ void TConfigurationForm::ApplySkin(const TInternetSettingsSkin& skin) {
     serverColour_ = skin.proxyServer.colour;
     ApplyEditSkin(proxyPortEdit_, skin.proxyPort);
     portColour_ = skin.proxyPort.colour;
+    // Under the proxy row and as wide as it, no taller than the gap above the Have IP switch allows.
+    ApplyEditSkin(serverAddressEdit_, skin.proxyServer);
+    const QRect row = skin.proxyServer.bounds.united(skin.proxyPort.bounds);
+    const int top = row.bottom() + 3;
+    int height = skin.proxyServer.bounds.height();
+    if (skin.haveIp.place.y() > top) height = std::min(height, skin.haveIp.place.y() - top - 2);
+    serverAddressEdit_->setGeometry(row.left(), top, row.width(), std::max(height, 16));
     checkProxy_->ApplySkin(skin.useProxy.place, skin.useProxy.onSpritesFile);
     uncheckProxy_->ApplySkin(skin.useProxy.place, skin.useProxy.offSpritesFile);
     checkHaveIP_->ApplySkin(skin.haveIp.place, skin.haveIp.onSpritesFile);
@@ -111,6 +123,8 @@ void TConfigurationForm::FormShow() {
         ProxyLook(read_(TInternetSettings::kUseProxy) == QLatin1String("1"));
     }
     HaveIPLook(read_ && read_(TInternetSettings::kHaveIP) == QLatin1String("1"));
+    const QString server = read_ ? read_(TInternetSettings::kServerAddress).trimmed() : QString();
+    serverAddressEdit_->setText(server.isEmpty() ? TInternetSettings::kDefaultServerAddress : server);
 }
 
 void TConfigurationForm::CheckProxyPicButtonClick() { ProxyLook(false); }
@@ -129,7 +143,14 @@ void TConfigurationForm::OkPikButtonClick() {
         settings_.SetProxy(QString(), 0);
     }
     settings_.SetHaveIP(HaveIPOn() ? 1 : 0);
+    settings_.SetServerAddress(serverAddressEdit_->text());
+    serverAddressEdit_->setText(settings_.ServerAddress());
+    // The server's address is stored once it differs from what the settings hold (the default when unset).
+    QString storedServer = read_ ? read_(TInternetSettings::kServerAddress).trimmed() : QString();
+    if (storedServer.isEmpty()) storedServer = TInternetSettings::kDefaultServerAddress;
     if (write_) {
+        if (settings_.ServerAddress() != storedServer)
+            write_(TInternetSettings::kServerAddress, settings_.ServerAddress());
         write_(TInternetSettings::kProxy, proxyServerEdit_->text());
         write_(TInternetSettings::kProxyPort, proxyPortEdit_->text());
         write_(TInternetSettings::kUseProxy, proxyOn ? QStringLiteral("1") : QStringLiteral("0"));

@@ -14,14 +14,15 @@ namespace karvel {
 
 class TDialogPicButton;
 
-// "Internet...": the HTTP proxy of the matchmaking and the Have IP flag. Each showing rebuilds its
-// looks from the stored values; OK applies them to the network window's settings and stores them;
-// Cancel changes nothing.
+// "Internet...": the HTTP proxy of the matchmaking, the Have IP flag and the matchmaking server's
+// address. Each showing rebuilds its looks from the stored values; OK applies them to the network
+// window's settings and stores them; Cancel changes nothing.
 class TConfigurationForm : public TSkinnedDialog {
     Q_OBJECT
 public:
     static const QString kHelpTopic;  // "karvel.chm::/internet.htm"
     static constexpr int kMaxPortLength = 4;
+    static constexpr int kMaxServerAddressLength = 200;
     // The edits' colour while the proxy is off.
     static const QColor kOffColour;
 
@@ -53,6 +54,8 @@ public:
 
     QLineEdit* ProxyServerEdit() const { return proxyServerEdit_; }
     QLineEdit* ProxyPortEdit() const { return proxyPortEdit_; }
+    // The skin has no place for the server's address: it sits below the proxy row, as wide as it.
+    QLineEdit* ServerAddressEdit() const { return serverAddressEdit_; }
     TDialogPicButton* CheckProxyPicButton() const { return checkProxy_; }
     TDialogPicButton* UncheckProxyPicButton() const { return uncheckProxy_; }
     TDialogPicButton* CheckHaveIPPicButton() const { return checkHaveIP_; }
@@ -76,6 +79,7 @@ private:
     std::function<void(const QString&)> help_;
     QLineEdit* proxyServerEdit_;
     QLineEdit* proxyPortEdit_;
+    QLineEdit* serverAddressEdit_;
     TDialogPicButton *checkProxy_, *uncheckProxy_, *checkHaveIP_, *uncheckHaveIP_;
     TDialogPicButton *okButton_, *helpButton_, *cancelButton_;
     QColor serverColour_ = Qt::white;

@@ -8,6 +8,13 @@ const QString TInternetSettings::kProxy = QStringLiteral("Proxy");
 const QString TInternetSettings::kProxyPort = QStringLiteral("Proxy port");
 const QString TInternetSettings::kUseProxy = QStringLiteral("Use proxy");
 const QString TInternetSettings::kHaveIP = QStringLiteral("Have IP");
+const QString TInternetSettings::kServerAddress = QStringLiteral("ServerAddress");
+const QString TInternetSettings::kDefaultServerAddress = QStringLiteral("http://127.0.0.1:8088");
+
+void TInternetSettings::SetServerAddress(const QString& address) {
+    const QString trimmed = address.trimmed();
+    serverAddress_ = trimmed.isEmpty() ? kDefaultServerAddress : trimmed;
+}
 
 bool TInternetSettings::ParsePort(const QString& text, int& port) {
     if (text.isEmpty() || text.size() > 5) return false;
@@ -32,6 +39,7 @@ void TInternetSettings::LoadStored(const ValueReader& read) {
         int value = 0;
         haveIP_ = TryStrToInt(haveIP, value) && value == 1 ? 1 : 0;
     }
+    SetServerAddress(read(kServerAddress));
 }
 
 }  // namespace karvel

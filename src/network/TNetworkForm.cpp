@@ -9,12 +9,17 @@
 
 #include "field/FieldTypes.h"
 #include "network/TChatPhrases.h"
+#include "network/TInternetSettings.h"
+#include "network/matchmaking/TMatchmaker.h"
 #include "platform/HandlerGuard.h"
 #include "presentation/TDialogPicButton.h"
 #include "presentation/TShadowLabel.h"
 
 namespace karvel {
 namespace {
+
+// The modal result of a wait that an accepted invitation ended.
+constexpr int kResultSuperseded = 5;
 
 void ApplyTextSkin(QLabel* label, const TTextSkin& skin) {
     label->setGeometry(skin.bounds);
@@ -72,7 +77,45 @@ TNetworkForm::TNetworkForm(QWidget* mainWindow)
             [this] { Guarded([this] { menu_->popup(QCursor::pos()); }); });
 }
 
-TNetworkForm::~TNetworkForm() = default;
+TNetworkForm::~TNetworkForm() {
+    // The session goes after the matchmaking client; it must not reach it any more.
+    session_->SetMatchmaker(nullptr);
+}
+
+void TNetworkForm::StartMatchmaking(TScheduler& scheduler, const QString& bodyFolder, TInternetSettings& settings) {
+    internetSettings_ = &settings;
+    session_->SetMatchmaker(nullptr);
+    matchmaker_ = std::make_unique<TMatchmaker>(*this, scheduler, bodyFolder);
+    session_->SetMatchmaker(matchmaker_.get());
+}
+
+void TNetworkForm::RequestPlayerList() {
+    if (matchmaker_) matchmaker_->RequestPlayerList();
+}
+
+int TNetworkForm::GameType() const { return hooks_.gameType ? hooks_.gameType() : 0; }
+bool TNetworkForm::AvailableForInternet() const { return hooks_.availableForInternet && hooks_.availableForInternet(); }
+bool TNetworkForm::IsInternet() const { return hooks_.isInternet && hooks_.isInternet(); }
+bool TNetworkForm::IsMaster() const { return !hooks_.isMaster || hooks_.isMaster(); }
+bool TNetworkForm::HasGameType(int index) const { return hooks_.hasGameType && hooks_.hasGameType(index); }
+
+QString TNetworkForm::ServerAddress() const {
+    return internetSettings_ ? internetSettings_->ServerAddress() : TInternetSettings::kDefaultServerAddress;
+}
+
+int TNetworkForm::HaveIP() const { return internetSettings_ ? internetSettings_->HaveIP() : 0; }
+
+THttpProxy TNetworkForm::Proxy() const {
+    if (!internetSettings_) return {};
+    return {internetSettings_->ProxyHost(), internetSettings_->ProxyPort()};
+}
+
+TPlayerListView* TNetworkForm::PlayerListView() { return hooks_.playerListView ? hooks_.playerListView() : nullptr; }
+
+void TNetworkForm::AcceptInvitation(const TInvitation& invitation) {
+    EndModalWait(kResultSuperseded);
+    if (hooks_.acceptInvitation) hooks_.acceptInvitation(invitation);
+}
 
 void TNetworkForm::LoadMessageList(const QString& fileName) {
     phrases_ = std::make_unique<TChatPhrases>(fileName);
@@ -165,6 +208,7 @@ void TNetworkForm::MinimizePicButtonClick() {
 
 void TNetworkForm::CancelPicButtonClick() {
     if (cancel_) cancel_();
+    if (matchmaker_) matchmaker_->StopWaiting();
     session_->CloseConnections();
     // Only a modal wait ends; as the open chat window Cancel leaves the window where it is.
     if (isModal()) done(kResultCancel);

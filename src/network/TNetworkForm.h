@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "network/matchmaking/TMatchmakerHost.h"
 #include "network/peer/TPeerSession.h"
 #include "network/peer/TPeerSessionHost.h"
 #include "presentation/SkinElements.h"
@@ -19,6 +20,9 @@ namespace karvel {
 
 class TChatPhrases;
 class TDialogPicButton;
+class TInternetSettings;
+class TMatchmaker;
+class TScheduler;
 class TShadowLabel;
 
 // What the session needs of the game around the window; the main window fills it in.
@@ -34,12 +38,21 @@ struct TNetworkGameHooks {
     std::function<void(const TCellMove& move)> applyCellMove;
     std::function<void(bool localWasFirst)> peerPlacementDone;
     std::function<void(bool peerSettles, bool localShootsOnTie)> setFirstShotRule;
+    // The Internet settings of the session and the setup dialog of the current skin.
+    std::function<int()> gameType;
+    std::function<bool()> isInternet;
+    std::function<bool()> isMaster;
+    std::function<bool()> availableForInternet;
+    std::function<bool(int index)> hasGameType;
+    std::function<TPlayerListView*()> playerListView;
+    // An accepted invitation, as ApplySetup takes it.
+    std::function<void(const TInvitation& invitation)> acceptInvitation;
 };
 
 // The network window: status line, chat box and input, the three message counters and five
 // buttons. Created once at start-up and re-skinned at every skin load. It is a dialog so that the
 // waits for a peer can run it modally (results 1, 2, 5) while it also serves as the chat window.
-class TNetworkForm : public TSkinnedDialog, public TPeerSessionHost {
+class TNetworkForm : public TSkinnedDialog, public TPeerSessionHost, public TMatchmakerHost {
     Q_OBJECT
 public:
     static constexpr int kMaxMessageLength = 255;
@@ -80,6 +93,12 @@ public:
 
     void SetGameHooks(TNetworkGameHooks hooks) { hooks_ = std::move(hooks); }
     TPeerSession& Session() { return *session_; }
+    // The matchmaking client, its poll on `scheduler` and send.htt in `bodyFolder`; `settings`
+    // (proxy, Have IP, server address) must outlive the window.
+    void StartMatchmaking(TScheduler& scheduler, const QString& bodyFolder, TInternetSettings& settings);
+    TMatchmaker* Matchmaker() const { return matchmaker_.get(); }
+    // The setup dialog asks for the list of waiting players.
+    void RequestPlayerList();
 
     bool IsConnected() const { return session_->IsConnected(); }
     bool RequestNewGame(int gameType) { return session_->RequestNewGame(gameType); }
@@ -102,6 +121,20 @@ public:
     void ShowWindow() override;
     void HideWindow() override;
     void SessionChanged() override;
+
+    // TMatchmakerHost: the settings through the hooks and the Internet settings.
+    int GameType() const override;
+    bool AvailableForInternet() const override;
+    bool IsInternet() const override;
+    bool IsMaster() const override;
+    bool HasGameType(int index) const override;
+    QString ServerAddress() const override;
+    int HaveIP() const override;
+    THttpProxy Proxy() const override;
+    int LocalClientPort() const override { return session_->ClientLocalPort(); }
+    TPlayerListView* PlayerListView() override;
+    void AcceptInvitation(const TInvitation& invitation) override;
+    void StopWaitingForPeer() override { session_->EndWaiting(); }
 
     bool HiddenByMinimize() const { return hiddenByMinimize_; }
     void SetHiddenByMinimize(bool hidden) { hiddenByMinimize_ = hidden; }
@@ -140,6 +173,8 @@ private:
     int messageMenuMode_ = 0;
     TNetworkGameHooks hooks_;
     std::unique_ptr<TPeerSession> session_;
+    std::unique_ptr<TMatchmaker> matchmaker_;
+    TInternetSettings* internetSettings_ = nullptr;
 
     std::function<void()> sendMessage_, messages_, minimize_, cancel_;
     std::function<void(const QString&)> help_;

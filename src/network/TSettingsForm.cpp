@@ -300,6 +300,17 @@ void TSettingsForm::SetPlayerList(const QStringList& texts, const std::vector<TP
 
 bool TSettingsForm::IsInternetMode() const { return Shown(internetOn_); }
 
+void TSettingsForm::SetPlayerList(const QStringList& texts, const std::vector<TWaitingPlayer>& players) {
+    std::vector<TPlayerListRow> rows;
+    for (const TWaitingPlayer& player : players) rows.push_back({player.haveIP, player.address});
+    SetPlayerList(texts, rows);
+}
+
+void TSettingsForm::SetPlayersText(const QString& text) { playersCombo_->setEditText(text); }
+void TSettingsForm::SetPlayersEnabled(bool enabled) { playersCombo_->setEnabled(enabled); }
+void TSettingsForm::SetOkEnabled(bool enabled) { okButton_->setEnabled(enabled); }
+void TSettingsForm::SetSearchOffVisible(bool visible) { searchOff_->setVisible(visible); }
+
 bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == partImage_ && event->type() == QEvent::MouseButtonRelease) {
         const auto button = static_cast<QMouseEvent*>(event)->button();

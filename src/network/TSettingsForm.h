@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "network/matchmaking/TMatchmakerHost.h"
 #include "presentation/SkinElements.h"
 #include "presentation/TSkinnedDialog.h"
 
@@ -20,7 +21,7 @@ class TDialogPicButton;
 // The new-game dialog: the player's name, the kind of opponent (computer, LAN, Internet), the
 // role in a LAN game (master or slave), searching or waiting on the Internet, waiting for an
 // Internet opponent beside a computer game, and the game type. OK hands the choices over.
-class TSettingsForm : public TSkinnedDialog {
+class TSettingsForm : public TSkinnedDialog, public TPlayerListView {
     Q_OBJECT
 public:
     static constexpr int kMaxNameLength = 15;
@@ -78,7 +79,14 @@ public:
     void SetPlayerList(const QStringList& texts, const std::vector<TPlayerListRow>& rows);
     const std::vector<TPlayerListRow>& PlayerListRows() const { return rows_; }
     // Whether the Internet mode is shown (the matchmaking answers only update the list then).
-    bool IsInternetMode() const;
+    bool IsInternetMode() const override;
+
+    // The list as the matchmaking fills it: entry texts, and for each its have-IP flag and address.
+    void SetPlayerList(const QStringList& texts, const std::vector<TWaitingPlayer>& players) override;
+    void SetPlayersText(const QString& text) override;
+    void SetPlayersEnabled(bool enabled) override;
+    void SetOkEnabled(bool enabled) override;
+    void SetSearchOffVisible(bool visible) override;
 
     static int GameTypeIndex(const QString& name) { return name == QLatin1String("Classic") ? 1 : 0; }
 

@@ -29,7 +29,12 @@ QString SimUsage() {
         "  FILE   where to save the drawn field as the last game ended\n"
         "   or: karvel-sim --skin DIR [--gametype T] --left-level L\n"
         "                  (--peer-listen [ADDRESS:]PORT | --peer-connect HOST:PORT) [--name N] [--seed S] [--json]\n"
-        "  plays one game of the computer at level L against the copy at the other end\n");
+        "  plays one game of the computer at level L against the copy at the other end\n"
+        "   or: karvel-sim --skin DIR [--gametype T] --left-level L --matchmaker URL --name N\n"
+        "                  (--wait | --find OPPONENT) [--have-ip 0|1] [--peer-listen [ADDRESS:]PORT]\n"
+        "                  [--seed S] [--json]\n"
+        "  finds the opponent through the matchmaking server at URL (http://HOST:PORT), then plays one\n"
+        "  game as above; --peer-listen moves the game port (1024) and the address it listens on\n");
 }
 
 bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString& error) {
@@ -44,11 +49,17 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
             options.json = true;
             continue;
         }
+        if (arg == QLatin1String("--wait")) {
+            options.wait = true;
+            continue;
+        }
         const bool takesValue = arg == QLatin1String("--skin") || arg == QLatin1String("--gametype") ||
                                 arg == QLatin1String("--games") || arg == QLatin1String("--seed") ||
                                 arg == QLatin1String("--left-level") || arg == QLatin1String("--right-level") ||
                                 arg == QLatin1String("--screenshot") || arg == QLatin1String("--peer-listen") ||
-                                arg == QLatin1String("--peer-connect") || arg == QLatin1String("--name");
+                                arg == QLatin1String("--peer-connect") || arg == QLatin1String("--name") ||
+                                arg == QLatin1String("--matchmaker") || arg == QLatin1String("--find") ||
+                                arg == QLatin1String("--have-ip");
         if (!takesValue) {
             error = QStringLiteral("unknown argument: %1").arg(arg);
             return false;
@@ -77,6 +88,24 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
             }
             options.peerHost = value.left(colon);
             options.peerPort = static_cast<int>(number);
+        } else if (arg == QLatin1String("--matchmaker")) {
+            if (!value.startsWith(QLatin1String("http://")) && !value.startsWith(QLatin1String("https://"))) {
+                error = QStringLiteral("--matchmaker must be an http:// address");
+                return false;
+            }
+            options.matchmaker = value;
+        } else if (arg == QLatin1String("--find")) {
+            if (value.isEmpty()) {
+                error = QStringLiteral("--find needs the name of a waiting player");
+                return false;
+            }
+            options.find = value;
+        } else if (arg == QLatin1String("--have-ip")) {
+            if (value != QLatin1String("0") && value != QLatin1String("1")) {
+                error = QStringLiteral("--have-ip must be 0 or 1");
+                return false;
+            }
+            options.haveIP = value.toInt();
         } else if (arg == QLatin1String("--name")) {
             if (value.trimmed().isEmpty()) {
                 error = QStringLiteral("--name must not be empty");
@@ -124,6 +153,23 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
     }
     if (!options.draw && !options.screenshot.isEmpty()) {
         error = QStringLiteral("--screenshot needs the drawing: leave out --no-draw");
+        return false;
+    }
+    if (options.InternetMode()) {
+        if (options.wait == !options.find.isEmpty()) {
+            error = QStringLiteral("--matchmaker needs one of --wait and --find");
+            return false;
+        }
+        if (!options.peerHost.isEmpty()) {
+            error = QStringLiteral("--matchmaker finds the opponent: no --peer-connect");
+            return false;
+        }
+        if (!arguments.contains(QStringLiteral("--name"))) {
+            error = QStringLiteral("--matchmaker needs --name");
+            return false;
+        }
+    } else if (options.wait || !options.find.isEmpty()) {
+        error = QStringLiteral("--wait and --find need --matchmaker");
         return false;
     }
     if (options.peerListen > 0 && !options.peerHost.isEmpty()) {

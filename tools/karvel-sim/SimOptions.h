@@ -23,7 +23,14 @@ struct SimOptions {
     QString peerHost;       // the host to connect to; empty when not connecting
     int peerPort = 0;
     QString name = QStringLiteral("karvel-sim");
-    bool PeerMode() const { return peerListen > 0 || !peerHost.isEmpty(); }
+    // Internet mode: the opponent is found through the matchmaking server at this address
+    // (http://HOST:PORT); --peer-listen then only moves the game port and the listening address.
+    QString matchmaker;
+    bool wait = false;  // wait to be found (slave) rather than search
+    QString find;       // the waiting player to search for
+    int haveIP = 0;
+    bool InternetMode() const { return !matchmaker.isEmpty(); }
+    bool PeerMode() const { return peerListen > 0 || !peerHost.isEmpty() || InternetMode(); }
 };
 
 // Reads the arguments (without the program name). False with a message in error when they are

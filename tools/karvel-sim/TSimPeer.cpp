@@ -11,10 +11,12 @@
 #include "definitions/TConfigurationParameters.h"
 #include "field/FieldTypes.h"
 #include "field/TKVPole.h"
+#include "network/matchmaking/TMatchmaker.h"
 #include "network/peer/TKVNetworkPlayer.h"
 #include "platform/GameError.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PackageFileResolver.h"
+#include "platform/TThreadedTimer.h"
 #include "players/TKVComputerPlayer.h"
 
 namespace karvel {
@@ -24,6 +26,9 @@ constexpr int ScreenWidth = 1024;
 constexpr int ScreenHeight = 768;
 constexpr int TickMs = 5;
 constexpr int kYes = 6;
+constexpr int kNo = 7;
+// How often the searcher asks for the list until its opponent is in it, in game time.
+constexpr int kFindRetryMs = 10000;
 }  // namespace
 
 TSimPeer::TSimPeer(const SimOptions& options)
@@ -46,9 +51,23 @@ TSimPeer::TSimPeer(const SimOptions& options)
     session_ = std::make_unique<TPeerSession>(*this);
     left_->SetPeerLink(this);
     right_->SetPlacementDoneSender([this](bool peerWasFirst) { session_->SendPlacementDone(peerWasFirst); });
+    if (options_.InternetMode()) {
+        bodyFolder_ = std::make_unique<QTemporaryDir>();
+        if (!bodyFolder_->isValid()) throw EGameError(QStringLiteral("No temporary folder for the server requests"));
+        matchmaker_ = std::make_unique<TMatchmaker>(*this, scheduler_, bodyFolder_->path());
+        session_->SetMatchmaker(matchmaker_.get());
+        isMaster_ = !options_.wait;
+        findTimer_ = std::make_unique<TThreadedTimer>(scheduler_);
+        findTimer_->SetInterval(kFindRetryMs);
+        findTimer_->SetOnTimer([this] {
+            findTimer_->SetEnabled(false);
+            FindOpponent();
+        });
+    }
 }
 
 TSimPeer::~TSimPeer() {
+    session_->SetMatchmaker(nullptr);
     left_->Reset();
     right_->Reset();
     field_->ClearField();
@@ -69,11 +88,62 @@ void TSimPeer::ReadDefinitions(const QString& gameType) {
 int TSimPeer::ShowInfo(int kind, const QString& text) {
     // The peer left or refused the game.
     if (kind == ikOpponent) peerLeft_ = true;
-    else if (kind == ikError) {
+    else if (kind == ikError || kind == ikErrorQuestion) {
         socketError_ = true;
         problems_ << text;
     }
+    // Yes to a game or an invitation; no to reconnecting to a server that failed.
+    if (kind == ikErrorQuestion) return kNo;
     return kind == ikQuestion ? kYes : 1;
+}
+
+bool TSimPeer::HasGameType(int index) const {
+    const QString wanted = MatchmakingGameTypeName(index);
+    const QStringList lines =
+        LoadPreparedConfigFile(PackageFileResolver::PathFor(folder_, QStringLiteral("gtypes.cfg")));
+    for (const QString& line : lines) {
+        QString name, value;
+        int position = -1;
+        if (ParseConfigLine(line, name, value, position) && name == wanted) return true;
+    }
+    return false;
+}
+
+void TSimPeer::AcceptInvitation(const TInvitation& invitation) {
+    EndModalWait(5);
+    // The settings of an accepted invitation: this copy connects to the inviter, in its game type.
+    isMaster_ = true;
+    if (invitation.gameType != gameType_) {
+        gameType_ = invitation.gameType;
+        ReadDefinitions(MatchmakingGameTypeName(gameType_));
+    }
+    // As the game timer's next tick would.
+    QTimer::singleShot(0, session_.get(), [this, invitation] {
+        Guarded([&] { session_->StartSession(true, true, invitation.address, invitation.name); });
+    });
+}
+
+void TSimPeer::StartInternetSession() {
+    const quint16 port = options_.peerListen > 0 ? static_cast<quint16>(options_.peerListen) : TPeerSession::kGamePort;
+    session_->SetEndpoint(port, options_.listenAddress.isEmpty() ? QHostAddress(QHostAddress::Any)
+                                                                 : QHostAddress(options_.listenAddress));
+    if (options_.wait) session_->StartSession(false, true, QString(), QString());
+    else FindOpponent();
+}
+
+void TSimPeer::FindOpponent() {
+    listed_.clear();
+    matchmaker_->RequestPlayerList();
+    for (const TWaitingPlayer& player : listed_) {
+        if (player.name != options_.find) continue;
+        // Chosen in the list and OK pressed: the entry's own have-IP flag decides who connects.
+        const bool opponentHasIP = player.haveIP == QLatin1String("1");
+        QTimer::singleShot(0, session_.get(), [this, player, opponentHasIP] {
+            Guarded([&] { session_->StartSession(true, opponentHasIP, player.address, player.name); });
+        });
+        return;
+    }
+    if (!socketError_) findTimer_->SetEnabled(true);
 }
 
 void TSimPeer::SendCellMessage(int row, int column, std::uint8_t actionKind, const QString& objectName,
@@ -155,6 +225,13 @@ PeerGameResult TSimPeer::Play() {
     tick.setInterval(TickMs);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         Guarded([&] {
+            // A server request waits in a loop of its own inside a tick: the clock stands still meanwhile.
+            if (advancing_) return;
+            advancing_ = true;
+            struct Done {
+                bool& flag;
+                ~Done() { flag = false; }
+            } done{advancing_};
             scheduler_.AdvanceBy(TickMs * Speed);
             if (GameOver() || peerLeft_ || socketError_ || !session_->Problems().isEmpty() ||
                 clock.elapsed() > TimeLimitMs)
@@ -165,7 +242,9 @@ PeerGameResult TSimPeer::Play() {
     // The session's waits are nested loops; the first step runs inside the main loop.
     QTimer::singleShot(0, [&] {
         Guarded([&] {
-            if (options_.peerListen > 0) {
+            if (options_.InternetMode()) {
+                StartInternetSession();
+            } else if (options_.peerListen > 0) {
                 session_->SetEndpoint(static_cast<quint16>(options_.peerListen),
                                       options_.listenAddress.isEmpty() ? QHostAddress(QHostAddress::Any)
                                                                        : QHostAddress(options_.listenAddress));
@@ -178,6 +257,8 @@ PeerGameResult TSimPeer::Play() {
     });
     main.exec();
     tick.stop();
+    // A copy that still waits withdraws from the server.
+    if (matchmaker_) matchmaker_->PostRemoval(QStringLiteral("d"));
 
     result.opponent = opponent_;
     result.movesSent = movesSent_;

@@ -3,10 +3,12 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 #include "SimOptions.h"
+#include "network/matchmaking/TMatchmakerHost.h"
 #include "network/peer/TPeerSession.h"
 #include "network/peer/TPeerSessionHost.h"
 #include "platform/TGameRandom.h"
@@ -19,7 +21,9 @@ class TCfgPoleList;
 class TKVComputerPlayer;
 class TKVNetworkPlayer;
 class TKVPole;
+class TMatchmaker;
 class TSimHost;
+class TThreadedTimer;
 
 struct PeerGameResult {
     enum Outcome { Finished, ProtocolProblem, TimedOut, PeerLeft };
@@ -35,7 +39,9 @@ struct PeerGameResult {
 // session, framing and network player. The listening side approves the peer's request; the
 // connecting side asks for the game. The computer's timers run on a virtual clock that goes
 // ten times as fast as the real one: the peer only sees the moves, in order, a little sooner.
-class TSimPeer : public TPeerSessionHost, public TPeerLink {
+// On the Internet the opponent is found first through the game's matchmaking client, whose poll
+// runs on the same clock: the first wait request after 1 s, then one every 3 s of real time.
+class TSimPeer : public TPeerSessionHost, public TPeerLink, public TMatchmakerHost, public TPlayerListView {
 public:
     static constexpr int TimeLimitMs = 10 * 60 * 1000;
     static constexpr int Speed = 10;
@@ -50,6 +56,7 @@ public:
     void OpenSetup() override {}
     int RightPlayerType() const override { return 2; }
     QString PlayerName() const override { return options_.name; }
+    bool IsInternet() const override { return options_.InternetMode(); }
     void SwitchToNetworkGame(int, int) override {}
     void StartApprovedGame(const QString& opponentName, int gameType) override;
     void SetApprovedOpponentName(const QString& name) override { opponent_ = name; }
@@ -63,6 +70,27 @@ public:
     void ShowWindow() override {}
     void HideWindow() override {}
 
+    // TMatchmakerHost: the Internet game as the setup dialog would give it.
+    int GameType() const override { return gameType_; }
+    bool AvailableForInternet() const override { return false; }
+    bool IsMaster() const override { return isMaster_; }
+    bool HasGameType(int index) const override;
+    QString ServerAddress() const override { return options_.matchmaker; }
+    int HaveIP() const override { return options_.haveIP; }
+    THttpProxy Proxy() const override { return {}; }
+    int LocalClientPort() const override { return session_->ClientLocalPort(); }
+    TPlayerListView* PlayerListView() override { return options_.find.isEmpty() ? nullptr : this; }
+    void AcceptInvitation(const TInvitation& invitation) override;
+    void StopWaitingForPeer() override { session_->EndWaiting(); }
+
+    // TPlayerListView: the searcher's list, read for the opponent's entry.
+    bool IsInternetMode() const override { return true; }
+    void SetPlayerList(const QStringList&, const std::vector<TWaitingPlayer>& players) override { listed_ = players; }
+    void SetPlayersText(const QString&) override {}
+    void SetPlayersEnabled(bool) override {}
+    void SetOkEnabled(bool) override {}
+    void SetSearchOffVisible(bool) override {}
+
     // TPeerLink: the computer's moves, counted on their way out.
     void SendCellMessage(int row, int column, std::uint8_t actionKind, const QString& objectName,
                          std::uint8_t orientation) override;
@@ -71,6 +99,10 @@ private:
     void StartGame(const QString& opponentName);
     void ReadDefinitions(const QString& gameType);
     bool GameOver() const;
+    // Starts the session as the setup dialog's OK would, or asks for the list until the opponent
+    // is in it.
+    void StartInternetSession();
+    void FindOpponent();
 
     SimOptions options_;
     QString folder_;
@@ -83,6 +115,13 @@ private:
     std::unique_ptr<TKVNetworkPlayer> right_;
     std::unique_ptr<TCfgPoleList> poleList_;
     std::unique_ptr<TPeerSession> session_;
+    // send.htt of this copy alone: two copies on one machine must not share it.
+    std::unique_ptr<QTemporaryDir> bodyFolder_;
+    std::unique_ptr<TMatchmaker> matchmaker_;
+    std::unique_ptr<TThreadedTimer> findTimer_;
+    std::vector<TWaitingPlayer> listed_;
+    bool isMaster_ = true;
+    bool advancing_ = false;
     QString bitmapsFile_, kindsFile_, allotmentsFile_;
     QImage background_;
     std::vector<QEventLoop*> loops_;

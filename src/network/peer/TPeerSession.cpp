@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 
 #include "field/FieldTypes.h"
+#include "network/matchmaking/TMatchmaker.h"
 #include "network/peer/PeerAddressRule.h"
 #include "network/peer/TPeerSessionHost.h"
 #include "platform/HandlerGuard.h"
@@ -109,8 +110,20 @@ void TPeerSession::LeaveGame() {
 }
 
 void TPeerSession::Cancel() {
+    if (matchmaker_) matchmaker_->StopWaiting();
     CloseConnections();
     host_.EndModalWait(kResultCancel);
+}
+
+void TPeerSession::EndWaiting() {
+    CloseConnections();
+    host_.EndModalWait(kResultCancel);
+    host_.HideWindow();
+}
+
+int TPeerSession::ClientLocalPort() const {
+    if (client_ && client_->state() == QAbstractSocket::ConnectedState) return client_->localPort();
+    return -1;
 }
 
 void TPeerSession::StartSession(bool isMaster, bool opponentHasIP, const QString& address, const QString& chosenName) {
@@ -119,13 +132,15 @@ void TPeerSession::StartSession(bool isMaster, bool opponentHasIP, const QString
     else WaitForOpponent(false, address, chosenName);
 }
 
-void TPeerSession::LeaveSession() {
+void TPeerSession::LeaveSession(bool waitInBackground) {
     LeaveGame();
+    if (waitInBackground) WaitForOpponent(true, QString(), QString());
+    else if (matchmaker_) matchmaker_->PostRemoval(QStringLiteral("d"));
     host_.EndModalWait(kResultProceed);
     host_.HideWindow();
 }
 
-void TPeerSession::WaitForOpponent(bool background, const QString&, const QString&) {
+void TPeerSession::WaitForOpponent(bool background, const QString& inviteAddress, const QString& inviteName) {
     approvingRequest_ = false;
     chatEnabled_ = false;
     errorCount_ = receivedCount_ = sentCount_ = 0;
@@ -147,9 +162,21 @@ void TPeerSession::WaitForOpponent(bool background, const QString&, const QStrin
     if (OpenConnection()) TransmitMessage(kProbe, true);
     cancelEnabled_ = true;
     SetStatus(QStringLiteral("Waiting for enemy..."));
+    if (background) {
+        if (matchmaker_) matchmaker_->StartWaiting();
+        host_.HideWindow();
+        return;
+    }
     host_.HideWindow();
-    if (background) return;
-    const int result = host_.RunModalWait();
+    if (matchmaker_) {
+        if (!host_.IsInternet()) matchmaker_->StopWaiting();
+        else if (!inviteAddress.isEmpty()) matchmaker_->PostInvitation(inviteAddress, inviteName);
+        else matchmaker_->StartWaiting();
+    }
+    // The invitation's request waits in a loop of its own: a peer that connected meanwhile already
+    // ended a wait that had not begun.
+    const bool connectedMeanwhile = status_ == QLatin1String("Connected") && IsConnected();
+    const int result = connectedMeanwhile ? kResultProceed : host_.RunModalWait();
     if (result == kResultProceed) host_.ShowWindow();
     else if (result != kResultSuperseded) host_.OpenSetup();
 }
@@ -262,6 +289,16 @@ void TPeerSession::Connected(bool serverSide) {
     chatEnabled_ = true;
     SetStatus(QStringLiteral("Connected"));
     host_.EndModalWait(kResultProceed);
+    // The server forgets this waiting player; the request waits outside the socket's own event.
+    if (matchmaker_)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Guarded([this] {
+                    if (matchmaker_) matchmaker_->PostRemoval(QStringLiteral("1"));
+                });
+            },
+            Qt::QueuedConnection);
 }
 
 void TPeerSession::OnNewConnection() {

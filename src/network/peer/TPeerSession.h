@@ -14,6 +14,7 @@ class QTcpSocket;
 
 namespace karvel {
 
+class TMatchmaker;
 class TPeerSessionHost;
 
 // The connection to the other copy: the listening and the connecting socket, the new-game
@@ -31,11 +32,22 @@ public:
     // port 1024).
     void SetEndpoint(quint16 port, const QHostAddress& listenAddress);
 
+    // The matchmaking client of the Internet waits, invitations and removals; not owned. Without
+    // one the session plays on the LAN only.
+    void SetMatchmaker(TMatchmaker* matchmaker) { matchmaker_ = matchmaker; }
+    TMatchmaker* Matchmaker() const { return matchmaker_; }
+
     // The network branch of the session start: a master with a reachable peer connects, a slave
     // listens, a master whose peer cannot be reached listens and invites it.
     void StartSession(bool isMaster, bool opponentHasIP, const QString& address, const QString& chosenName);
-    // The session turned to the computer.
-    void LeaveSession();
+    // The session turned to the computer; with `waitInBackground` this copy listens on and polls
+    // the matchmaking server beside the computer game, else it withdraws from the server.
+    void LeaveSession(bool waitInBackground = false);
+    // The player stopped waiting for a peer (declined to reconnect to the server): no socket stays
+    // open and the modal wait ends with 2.
+    void EndWaiting();
+    // The local port of the outgoing connection, -1 without one.
+    int ClientLocalPort() const;
 
     void WaitForOpponent(bool background, const QString& inviteAddress, const QString& inviteName);
     void ConnectToOpponent(const QString& address);
@@ -87,6 +99,7 @@ private:
     void Changed();
 
     TPeerSessionHost& host_;
+    TMatchmaker* matchmaker_ = nullptr;
     quint16 port_ = kGamePort;
     QHostAddress listenAddress_ = QHostAddress::Any;
     std::unique_ptr<QTcpServer> server_;

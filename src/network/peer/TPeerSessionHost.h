@@ -18,6 +18,8 @@ public:
     virtual void OpenSetup() = 0;
     virtual int RightPlayerType() const = 0;
     virtual QString PlayerName() const = 0;
+    // The network game is on the Internet: a wait for a peer also polls the matchmaking server.
+    virtual bool IsInternet() const { return false; }
     // An approval turned a computer game into a network game (StoreSetup of the new settings).
     virtual void SwitchToNetworkGame(int isInternet, int gameType) = 0;
     // Starts the approved game with the peer's name (the game's StartGame), of the game type the

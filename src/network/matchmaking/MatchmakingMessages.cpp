@@ -1,0 +1,135 @@
+#include "network/matchmaking/MatchmakingMessages.h"
+
+#include <QList>
+
+#include "definitions/ValueConversions.h"
+#include "platform/GameError.h"
+
+namespace karvel {
+
+namespace {
+
+bool Plain(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+           c == '_';
+}
+
+EConvertError BadAnswer(const QString& what, const QString& text) {
+    return EConvertError::Custom(QStringLiteral("Invalid %1 in the server's answer: '%2'").arg(what, text.left(100)));
+}
+
+int GameTypeOf(const QString& text) {
+    // The standard conversion error for a number that does not read.
+    return StrToIntStrict(text);
+}
+
+}  // namespace
+
+QByteArray FormValue(const QString& value) {
+    // The wire carries the ANSI code page: Latin-1 bytes, as the peer protocol sends names.
+    const QByteArray bytes = value.toLatin1();
+    QByteArray out;
+    out.reserve(bytes.size());
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char c : bytes) {
+        if (Plain(c)) {
+            out += c;
+        } else {
+            const auto b = static_cast<unsigned char>(c);
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    return out;
+}
+
+QByteArray MatchmakingBody(TMatchmakingRequest kind, const TMatchmakingFields& fields) {
+    static const char* const kinds[] = {"wait", "gl", "nc", "del"};
+    QByteArray body = "g=Karvel&t=";
+    body += kinds[static_cast<int>(kind)];
+    body += "&n=" + FormValue(fields.playerName);
+    body += "&ip=" + FormValue(fields.localAddresses);
+    body += "&gt=" + QByteArray::number(fields.gameType);
+    body += "&p=" + QByteArray::number(fields.localPort);
+    switch (kind) {
+        case TMatchmakingRequest::Wait:
+        case TMatchmakingRequest::List:
+            body += "&nv=10";
+            break;
+        case TMatchmakingRequest::Invite:
+            body += "&nip=" + FormValue(fields.inviteAddress);
+            body += "&nn=" + FormValue(fields.inviteName);
+            break;
+        case TMatchmakingRequest::Remove:
+            body += "&deltype=" + FormValue(fields.deleteType);
+            break;
+    }
+    body += "&haveip=" + QByteArray::number(fields.haveIP);
+    body += "\r\n";
+    return body;
+}
+
+bool IsDottedIPv4(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4) return false;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part.size() > 3) return false;
+        int value = 0;
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+            value = value * 10 + (c.unicode() - '0');
+        }
+        if (value > 255) return false;
+    }
+    return true;
+}
+
+std::vector<TWaitingPlayer> ParsePlayerList(const QByteArray& body, const std::function<bool(int)>& offered) {
+    std::vector<TWaitingPlayer> players;
+    const QString text = QString::fromLatin1(body);
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.trimmed().isEmpty()) continue;
+        const QStringList fields = line.split(QLatin1Char('|'));
+        // Four fields, each closed by "|"; what follows the fourth is ignored.
+        if (fields.size() < 5) throw BadAnswer(QStringLiteral("player line"), line);
+        TWaitingPlayer player;
+        player.name = fields[0];
+        player.gameType = GameTypeOf(fields[1]);
+        player.haveIP = fields[2];
+        player.address = fields[3];
+        if (player.haveIP != QLatin1String("0") && player.haveIP != QLatin1String("1"))
+            throw EConvertError(player.haveIP);
+        if (!IsDottedIPv4(player.address)) throw BadAnswer(QStringLiteral("address"), player.address);
+        if (player.gameType != 0 && player.gameType != 1) continue;
+        if (offered && !offered(player.gameType)) continue;
+        players.push_back(player);
+    }
+    return players;
+}
+
+bool IsInvitation(const QByteArray& body) { return body.startsWith("nc|"); }
+
+TInvitation ParseInvitation(const QByteArray& body) {
+    const QString text = QString::fromLatin1(body.mid(3));
+    const qsizetype first = text.indexOf(QLatin1Char('|'));
+    const qsizetype second = first < 0 ? -1 : text.indexOf(QLatin1Char('|'), first + 1);
+    if (second < 0) throw BadAnswer(QStringLiteral("invitation"), QString::fromLatin1(body));
+    TInvitation invitation;
+    invitation.address = text.left(first);
+    invitation.name = text.mid(first + 1, second - first - 1);
+    // The game type runs to the end of the body; a closing line end is not part of it.
+    QString type = text.mid(second + 1);
+    while (type.endsWith(QLatin1Char('\n')) || type.endsWith(QLatin1Char('\r'))) type.chop(1);
+    if (!IsDottedIPv4(invitation.address)) throw BadAnswer(QStringLiteral("address"), invitation.address);
+    invitation.gameType = GameTypeOf(type);
+    if (invitation.gameType != 0 && invitation.gameType != 1) throw BadAnswer(QStringLiteral("game type"), type);
+    return invitation;
+}
+
+QString MatchmakingGameTypeName(int index) {
+    return index == 1 ? QStringLiteral("Classic") : QStringLiteral("Standard");
+}
+
+}  // namespace karvel

@@ -1,0 +1,104 @@
+// Two karvel-sim copies meet through the real matchmaking server on loopback and play a whole game,
+// in both flows: a reachable waiting player is connected to directly, an unreachable one is invited
+// and connects back. The server sees 127.0.0.1 for everyone, so the copies listen on the same game
+// port at two loopback addresses.
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "InternetTestSupport.h"
+
+namespace karvel::test {
+namespace {
+
+const QString kSim = QStringLiteral(KARVEL_BUILD_DIR "/bin/karvel-sim");
+const QString kServer = QStringLiteral(KARVEL_BUILD_DIR "/bin/karvel-matchmaker");
+const QString kSkin = QStringLiteral(KARVEL_TEST_FIXTURES "/skin");
+
+QJsonObject Finish(QProcess& process, int& exitCode) {
+    exitCode = -1;
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished(3000);
+        return {};
+    }
+    exitCode = process.exitCode();
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+class InternetSim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(kSim)) GTEST_SKIP() << "karvel-sim is not built";
+        if (!QFileInfo::exists(kServer))
+            GTEST_SKIP() << "karvel-matchmaker is not built (the server target does not exist in this tree)";
+        port_ = UnusedPort();
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start(kServer, {"--listen", "127.0.0.1:" + QString::number(port_), "--db", ":memory:"});
+        ASSERT_TRUE(server_.waitForStarted());
+        // Up when it takes a connection.
+        bool up = false;
+        for (int attempt = 0; attempt < 100 && !up; ++attempt) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, port_);
+            up = probe.waitForConnected(100);
+            if (!up) QThread::msleep(50);
+        }
+        ASSERT_TRUE(up) << "karvel-matchmaker does not listen";
+    }
+    void TearDown() override {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        if (!server_.waitForFinished(3000)) server_.kill();
+        server_.waitForFinished(3000);
+    }
+    QString Url() const { return "http://127.0.0.1:" + QString::number(port_); }
+
+    // The waiting copy (its have-IP flag as given) and the searching copy, each with a game port
+    // address of its own; both must finish the game and agree on it.
+    void Meet(const QString& haveIP, const QString& waiterAddress, const QString& finderAddress) {
+        const QString gamePort = QString::number(UnusedPort());
+        const QString waiterName = "Wes" + haveIP, finderName = "Fay" + haveIP;
+        QProcess waiter, finder;
+        waiter.start(kSim,
+                     {"--skin", kSkin, "--left-level", "2", "--matchmaker", Url(), "--name", waiterName, "--wait",
+                      "--have-ip", haveIP, "--peer-listen", waiterAddress + ":" + gamePort, "--seed", "3", "--json"});
+        ASSERT_TRUE(waiter.waitForStarted());
+        finder.start(kSim, {"--skin", kSkin, "--gametype", "Classic", "--left-level", "3", "--matchmaker", Url(),
+                            "--name", finderName, "--find", waiterName, "--peer-listen", finderAddress + ":" + gamePort,
+                            "--seed", "4", "--json"});
+        ASSERT_TRUE(finder.waitForStarted());
+        int finderExit = -1, waiterExit = -1;
+        const QJsonObject found = Finish(finder, finderExit);
+        const QJsonObject waited = Finish(waiter, waiterExit);
+        ASSERT_EQ(finderExit, 0) << QJsonDocument(found).toJson().toStdString();
+        ASSERT_EQ(waiterExit, 0) << QJsonDocument(waited).toJson().toStdString();
+        EXPECT_EQ(found.value("outcome").toString(), "finished");
+        EXPECT_EQ(found.value("opponent").toString(), waiterName);
+        EXPECT_EQ(waited.value("opponent").toString(), finderName);
+        const QString a = found.value("winner").toString(), b = waited.value("winner").toString();
+        EXPECT_TRUE((a == "left" && b == "right") || (a == "right" && b == "left"))
+            << a.toStdString() << b.toStdString();
+        EXPECT_EQ(found.value("moves_sent").toInt(), waited.value("moves_received").toInt());
+        EXPECT_EQ(waited.value("moves_sent").toInt(), found.value("moves_received").toInt());
+        EXPECT_TRUE(found.value("problems").toArray().isEmpty());
+        EXPECT_TRUE(waited.value("problems").toArray().isEmpty());
+    }
+
+    quint16 port_ = 0;
+    QProcess server_;
+};
+
+// Have IP 1: the searcher connects to the listed address, where the waiting copy listens.
+TEST_F(InternetSim, TheSearcherConnectsToAReachablePlayer) { Meet("1", "127.0.0.1", "127.0.0.2"); }
+
+// Have IP 0: the searcher listens and invites; the invited copy connects to the inviter's address.
+TEST_F(InternetSim, AnInvitedPlayerConnectsBack) { Meet("0", "127.0.0.2", "127.0.0.1"); }
+
+}  // namespace
+}  // namespace karvel::test
