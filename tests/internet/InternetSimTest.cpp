@@ -34,9 +34,9 @@ QJsonObject Finish(QProcess& process, int& exitCode) {
 class InternetSim : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFileInfo::exists(kSim)) GTEST_SKIP() << "karvel-sim is not built";
-        if (!QFileInfo::exists(kServer))
-            GTEST_SKIP() << "karvel-matchmaker is not built (the server target does not exist in this tree)";
+        // Both are built with this test (tests/internet/libs.cmake), so a missing one is a fault.
+        ASSERT_TRUE(QFileInfo::exists(kSim)) << "karvel-sim is not built";
+        ASSERT_TRUE(QFileInfo::exists(kServer)) << "karvel-matchmaker is not built";
         port_ = UnusedPort();
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.start(kServer, {"--listen", "127.0.0.1:" + QString::number(port_), "--db", ":memory:"});
