@@ -80,8 +80,6 @@ public:
     // Whether the Internet mode is shown (the matchmaking answers only update the list then).
     bool IsInternetMode() const;
 
-    static int GameTypeIndex(const QString& name) { return name == QLatin1String("Classic") ? 1 : 0; }
-
     QLineEdit* LeftPlayerNameEdit() const { return nameEdit_; }
     QLineEdit* IPEdit() const { return ipEdit_; }
     QComboBox* GameTypeComboBox() const { return gameTypeCombo_; }
