@@ -50,7 +50,7 @@ struct SoundLog {
 class RecordingSound : public TSoundBackEnd {
 public:
     explicit RecordingSound(std::shared_ptr<SoundLog> log) : log_(std::move(log)) {}
-    void Play(const QString& path) override { log_->played << QFileInfo(path).fileName().toLower(); }
+    void Play(const TWaveFile&, const QString& path) override { log_->played << QFileInfo(path).fileName().toLower(); }
     void Stop() override {}
     void Beep() override { ++log_->beeps; }
 
