@@ -21,6 +21,7 @@
 #include "app/THelpWindow.h"
 #include "app/TMainActions.h"
 #include "app/TMainControls.h"
+#include "app/TMenuDialogs.h"
 #include "app/TNPXRegistry.h"
 #include "app/TSavedGame.h"
 #include "app/TSavedGameDialog.h"
@@ -32,7 +33,6 @@
 #include "definitions/TCfgPoleList.h"
 #include "field/FieldTypes.h"
 #include "field/TKVPole.h"
-#include "network/TConfigurationForm.h"
 #include "network/TInternetSettings.h"
 #include "network/TNetworkForm.h"
 #include "network/TSettingsForm.h"
@@ -42,8 +42,6 @@
 #include "platform/TAppPaths.h"
 #include "players/TKVComputerPlayer.h"
 #include "players/TKVHumanPlayer.h"
-#include "presentation/TChangeSkinForm.h"
-#include "presentation/TChangeSoundForm.h"
 #include "presentation/TDigitsIndicator.h"
 #include "presentation/TDragMask.h"
 #include "presentation/TInfoPresenter.h"
@@ -131,6 +129,11 @@ bool TMainForm::FormCreate() {
         label->hide();
     }
     info_ = std::make_unique<TInfoPresenter>(this, [this](int cue) { PlaySoundCue(cue); });
+    menuDialogs_ = std::make_unique<TMenuDialogs>(TMenuDialogs::TWiring{
+        this, packageFolder_, packages_.get(), sound_.get(), registry_.get(), internetSettings_.get(),
+        [this](int kind, const QString& text) { return ShowInfo(kind, text); },
+        [this](const QString& topic) { ShowHelpTopic(topic); },
+        [this](const QString& package) { RequestSkinChange(package); }});
     help_ = new THelpWindow(this);
     help_->setWindowFlag(Qt::Window);
     help_->SetUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
@@ -193,9 +196,7 @@ void TMainForm::FormDestroy() {
     const QStringList folders = QDir(packageFolder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& folder : folders) QDir(packageFolder_ + folder).removeRecursively();
     setupForm_.reset();
-    changeSkinForm_.reset();
-    changeSoundForm_.reset();
-    configurationForm_.reset();
+    menuDialogs_->Clear();
     tray_.reset();
 }
 
@@ -255,15 +256,9 @@ void TMainForm::ConnectActions() {
     on(a.SetTrayModeAction, [this] { settings_->SetTrayMode(settings_->TrayMode() == 0); });
     on(a.SaveAction, [this] { SaveMatch(); });
     on(a.LoadAction, [this] { LoadMatch(); });
-    on(a.ChangeSkinAction, [this] {
-        if (changeSkinForm_) changeSkinForm_->Execute(packages_->SkinFileName());
-    });
-    on(a.ChangeSoundAction, [this] {
-        if (changeSoundForm_) changeSoundForm_->Execute(packages_->SoundFileName(), packages_->SoundEnabled());
-    });
-    on(a.InternetSettingsAction, [this] {
-        if (configurationForm_) configurationForm_->Execute();
-    });
+    on(a.ChangeSkinAction, [this] { menuDialogs_->OpenSkinChoice(); });
+    on(a.ChangeSoundAction, [this] { menuDialogs_->OpenSoundChoice(); });
+    on(a.InternetSettingsAction, [this] { menuDialogs_->OpenInternetSettings(); });
     on(a.ContentsAction, [this] { ShowHelpTopic(QStringLiteral("Contents")); });
     on(a.HomePageAction, [this] { OpenWebPage(TWebLinks::HomePage()); });
     on(a.DownloadSkinsAction, [this] { OpenWebPage(TWebLinks::SkinDownloads()); });
@@ -343,42 +338,6 @@ void TMainForm::ConnectSetupForm() {
     setupForm_->SetOpenInternetSettings([this] {
         if (configurationForm_) configurationForm_->Execute();
     });
-}
-
-void TMainForm::BuildMenuDialogs(const TChangeSkinSkin& skin, const TChangeSoundSkin& sound,
-                                 const TInternetSettingsSkin& internet) {
-    auto showInfo = [this](int kind, const QString& text) { return ShowInfo(kind, text); };
-    auto help = [this](const QString& topic) { ShowHelpTopic(topic); };
-    auto extract = [this](TPackageExtract kind, const QString& target, const QString& archive) {
-        return packages_->ExtractPackage(kind, target, archive);
-    };
-
-    changeSkinForm_.reset();
-    changeSkinForm_ = std::make_unique<TChangeSkinForm>(packageFolder_, TAppPaths::PreviewDir(), this);
-    changeSkinForm_->SetShowInfo(showInfo);
-    changeSkinForm_->SetHelp(help);
-    changeSkinForm_->SetExtractPackage(extract);
-    changeSkinForm_->SetSkinChangePending([this](const QString& newSkin) { RequestSkinChange(newSkin); });
-    changeSkinForm_->ApplySkin(skin);
-
-    changeSoundForm_.reset();
-    changeSoundForm_ = std::make_unique<TChangeSoundForm>(packageFolder_, TAppPaths::PreviewDir(), this);
-    changeSoundForm_->SetShowInfo(showInfo);
-    changeSoundForm_->SetHelp(help);
-    changeSoundForm_->SetExtractPackage(extract);
-    changeSoundForm_->SetSoundPackage([this](const QString& file, bool enabled) {
-        const TPackageResult result = packages_->SetSoundPackage(file, enabled);
-        sound_->SetEnabled(enabled);
-        if (!result) ShowInfo(ikError, result.reason);
-    });
-    changeSoundForm_->ApplySkin(sound);
-
-    configurationForm_.reset();
-    configurationForm_ = std::make_unique<TConfigurationForm>(
-        *internetSettings_, [this](const QString& name) { return registry_->ReadValue(name); },
-        [this](const QString& name, const QString& text) { registry_->WriteValue(name, text); }, this);
-    configurationForm_->SetHelp(help);
-    configurationForm_->ApplySkin(internet);
 }
 
 void TMainForm::SaveMatch() {

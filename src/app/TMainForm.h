@@ -15,9 +15,6 @@ namespace karvel {
 
 class TAboutBox;
 class TCfgPoleList;
-class TChangeSkinForm;
-class TChangeSoundForm;
-class TConfigurationForm;
 class TInternetSettings;
 class TDragMask;
 class TGameController;
@@ -27,6 +24,7 @@ class TInfoPresenter;
 class TMainActions;
 class TMainControls;
 class TMainGraphics;
+class TMenuDialogs;
 class TNPXRegistry;
 class TNetworkForm;
 class TPackageStore;
@@ -138,8 +136,6 @@ private:
     void ApplyLabelSkin(int index, const TMainLabelSkin& skin);
     void SetLabelsVisible(bool visible);
     void ConnectSetupForm();
-    void BuildMenuDialogs(const TChangeSkinSkin& skin, const TChangeSoundSkin& sound,
-                          const TInternetSettingsSkin& internet);
     void SaveMatch();
     void LoadMatch();
     void FormDestroy();
@@ -172,9 +168,7 @@ private:
     std::unique_ptr<TTrayIcon> tray_;
 
     // The dialogs that open from the menus; every skin load builds them anew.
-    std::unique_ptr<TChangeSkinForm> changeSkinForm_;
-    std::unique_ptr<TChangeSoundForm> changeSoundForm_;
-    std::unique_ptr<TConfigurationForm> configurationForm_;
+    std::unique_ptr<TMenuDialogs> menuDialogs_;
     // The proxy and "Have IP" values, read at every skin load, for the matchmaking client.
     std::unique_ptr<TInternetSettings> internetSettings_;
 

@@ -6,6 +6,7 @@
 #include "app/TMainActions.h"
 #include "app/TMainControls.h"
 #include "app/TMainForm.h"
+#include "app/TMenuDialogs.h"
 #include "app/TNPXRegistry.h"
 #include "definitions/TCfgPoleList.h"
 #include "network/TInternetSettings.h"
@@ -104,7 +105,7 @@ void TSkinLoader::LoadDialogs(TSkinReader& reader) {
     const TChangeSkinSkin skin = reader.ReadChangeSkin();
     const TChangeSoundSkin sound = reader.ReadChangeSound();
     const TInternetSettingsSkin internet = reader.ReadInternetSettings();
-    f.BuildMenuDialogs(skin, sound, internet);
+    f.menuDialogs_->Build(skin, sound, internet);
 
     f.setupForm_.reset();
     f.setupForm_ = std::make_unique<TSettingsForm>(&f);

@@ -9,6 +9,7 @@
 #include "definitions/ValueConversions.h"
 #include "platform/HandlerGuard.h"
 #include "presentation/TDialogPicButton.h"
+#include "presentation/TGameTypeList.h"
 
 namespace karvel {
 namespace {
@@ -272,7 +273,7 @@ void TSettingsForm::OkPicButtonClick() {
         master = !Usable(masterOn_);
     }
 
-    const int gameType = GameTypeIndex(gameTypeCombo_->currentText());
+    const int gameType = TGameTypeList::GameTypeIndex(gameTypeCombo_->currentText());
     const bool available = Shown(waitingOn_) && Usable(waitingOn_);
     if (applySetup_)
         applySetup_(nameEdit_->text(), opponentKind, internet, gameType, address, available, master, opponentHasIp,

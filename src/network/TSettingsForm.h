@@ -88,8 +88,6 @@ public:
     void SetOkEnabled(bool enabled) override;
     void SetSearchOffVisible(bool visible) override;
 
-    static int GameTypeIndex(const QString& name) { return name == QLatin1String("Classic") ? 1 : 0; }
-
     QLineEdit* LeftPlayerNameEdit() const { return nameEdit_; }
     QLineEdit* IPEdit() const { return ipEdit_; }
     QComboBox* GameTypeComboBox() const { return gameTypeCombo_; }

@@ -67,7 +67,10 @@ int TInfoPresenter::ShowInfo(int kind, const QString& text) {
 
     if (!shared_) return ShowPlain(kind, shown);
 
-    if (!shared_->isVisible()) return shared_->Execute(shown, IconCell(kind), CancelUsable(kind));
+    if (!shared_->isVisible()) {
+        shared_->CentreOver(mainWindow_.data());
+        return shared_->Execute(shown, IconCell(kind), CancelUsable(kind));
+    }
 
     // The shared dialog is waiting for its answer: this message gets a dialog of its own, in the
     // regular style, offset so that both can be seen.

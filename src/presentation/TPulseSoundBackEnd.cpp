@@ -205,22 +205,16 @@ void TPulseSoundBackEnd::Disconnect() {
     state_ = PA_CONTEXT_UNCONNECTED;
 }
 
-void TPulseSoundBackEnd::Play(const QString& path) {
+void TPulseSoundBackEnd::Play(const TWaveFile& wave, const QString&) {
     Stop();
-    const std::optional<TWaveFile> wave = TWaveFile::Load(path);
-    if (!wave) {
-        // The file changed since the player looked at it.
-        Beep();
-        return;
-    }
-    if (wave->Samples().isEmpty()) return;
-    const std::optional<pa_sample_spec> spec = SpecOf(*wave);
+    if (wave.Samples().isEmpty()) return;
+    const std::optional<pa_sample_spec> spec = SpecOf(wave);
     if (!spec || !EnsureConnected()) return;
 
     TLoopLock lock(loop_);
     auto cue = std::make_unique<TCue>();
     cue->owner = this;
-    cue->samples = wave->Samples();
+    cue->samples = wave.Samples();
     cue->stream = pa_stream_new(context_, "cue", &*spec, nullptr);
     if (!cue->stream) return;
     pa_stream_set_state_callback(cue->stream, OnStreamState, cue.get());

@@ -14,7 +14,7 @@ struct pa_stream;
 namespace karvel {
 
 // The game's own back-end, straight on the PulseAudio client library (a PipeWire desktop answers
-// the same protocol). The cue is read whole by TWaveFile and fed from memory to one playback stream
+// the same protocol). The cue comes read and checked by TWaveFile and is fed from memory to one playback stream
 // in the file's own format; a new cue or Stop() drops that stream at once. The back-end owns its
 // event loop thread, its connection and its stream, and its destructor ends all three, so nothing
 // of the sound library runs or is torn down behind its back at exit.
@@ -31,7 +31,7 @@ public:
     TPulseSoundBackEnd(const TPulseSoundBackEnd&) = delete;
     TPulseSoundBackEnd& operator=(const TPulseSoundBackEnd&) = delete;
 
-    void Play(const QString& path) override;
+    void Play(const TWaveFile& wave, const QString& path) override;
     void Stop() override;
     void Beep() override;
 

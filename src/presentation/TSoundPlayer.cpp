@@ -1,6 +1,7 @@
 #include "presentation/TSoundPlayer.h"
 
 #include <array>
+#include <optional>
 
 #include "platform/PackageFileResolver.h"
 #include "platform/TWaveFile.h"
@@ -34,13 +35,15 @@ void TSoundPlayer::PlaySoundCue(int cue) {
 void TSoundPlayer::PlaySoundFile(const QString& name, bool enabled) {
     if (!enabled) return;
     const QString path = PackageFileResolver::Resolve(folder_, name);
-    if (path.isEmpty() || !TWaveFile::Load(path)) {
+    std::optional<TWaveFile> wave;
+    if (!path.isEmpty()) wave = TWaveFile::Load(path);
+    if (!wave) {
         // The default sound replaces the cue that plays, as a new cue would.
         backEnd_->Stop();
         backEnd_->Beep();
         return;
     }
-    backEnd_->Play(path);
+    backEnd_->Play(*wave, path);
 }
 
 }  // namespace karvel

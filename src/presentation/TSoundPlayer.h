@@ -5,12 +5,15 @@
 
 namespace karvel {
 
+class TWaveFile;
+
 // Where a cue is played. The game's own is TPulseSoundBackEnd; tests record.
 class TSoundBackEnd {
 public:
     virtual ~TSoundBackEnd() = default;
-    // Starts the file at once, replacing whatever plays; returns without waiting.
-    virtual void Play(const QString& path) = 0;
+    // Starts the wave at once, replacing whatever plays; returns without waiting. The wave is the
+    // one the player read and checked, so the file is read once; `path` says where it came from.
+    virtual void Play(const TWaveFile& wave, const QString& path) = 0;
     virtual void Stop() = 0;
     // The desktop's default sound, for a cue whose file is missing or unreadable.
     virtual void Beep() = 0;

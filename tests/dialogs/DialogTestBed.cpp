@@ -1,13 +1,11 @@
 #include "DialogTestBed.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QHash>
 #include <QPainter>
-#include <QTextStream>
 
-#include "definitions/ValueConversions.h"
+#include "platform/GameError.h"
 #include "platform/TRegionFile.h"
+#include "presentation/TSkinReader.h"
 
 namespace karvel::test {
 
@@ -143,104 +141,17 @@ TNetworkSkin SkinFiles::Network() {
 
 QString StandardSkinDir() { return QStringLiteral(KARVEL_BUILD_DIR) + "/assets/standard-skin/"; }
 
-namespace {
-
-// skin.cfg as the loader reads it: first occurrence of a key wins, "//" starts a comment.
-class SkinKeys {
-public:
-    explicit SkinKeys(const QString& path) {
-        QFile file(path);
-        ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
-        QTextStream in(&file);
-        while (ok && !in.atEnd()) {
-            QString line = in.readLine();
-            const int comment = line.indexOf("//");
-            if (comment >= 0) line.truncate(comment);
-            const int eq = line.indexOf('=');
-            if (eq < 0) continue;
-            const QString key = line.left(eq).trimmed();
-            if (!values.contains(key)) values.insert(key, line.mid(eq + 1).trimmed());
-        }
-    }
-    QString Text(const QString& key) const { return values.value(key); }
-    QString File(const QString& key) const { return StandardSkinDir() + Text(key); }
-    int Int(const QString& key) const { return StrToIntStrict(Text(key)); }
-    QColor Colour(const QString& key) const { return ColourToQColor(StrToColour(Text(key))); }
-    QPoint Place(const QString& e) const { return {Int(e + "_left"), Int(e + "_top")}; }
-    QRect Bounds(const QString& e) const {
-        return {Int(e + "_left"), Int(e + "_top"), Int(e + "_width"), Int(e + "_height")};
-    }
-    TFontSkin Font(const QString& e) const {
-        return TFontSkin{Text(e + "_fontname"), Int(e + "_fontsize"), Colour(e + "_fontcolor"),
-                         Int(e + "_fontboldenabled") != 0, Int(e + "_fontitalicenabled") != 0};
-    }
-    TEditSkin Edit(const QString& e) const { return {Bounds(e), Colour(e + "_color"), Font(e)}; }
-    TTextSkin Label(const QString& e) const { return {Bounds(e), Font(e)}; }
-    TShadowTextSkin ShadowText(const QString& e) const {
-        return {Bounds(e), Font(e),
-                TShadowSkin{Colour(e + "_shadowcolor"), Int(e + "_shadowpos"), Int(e + "_shadowsize")}};
-    }
-    TDialogButtonSkin Button(const QString& e) const { return {Place(e), File(e + "_spritesfilenamebmp")}; }
-    TSwitchSkin Switch(const QString& e) const {
-        return {Place(e), File(e + "on_spritesfilenamebmp"), File(e + "off_spritesfilenamebmp")};
-    }
-    TDialogFrameSkin Frame(const QString& form, const QString& cap) const {
-        return {File("msk_" + form + "_filenamemsk"), File("bgr_" + form + "_filenamebmp"),
-                File("cap_" + cap + "_filenamebmpmask")};
-    }
-
-    bool ok = false;
-    QHash<QString, QString> values;
-};
-
-}  // namespace
-
 bool ReadStandardSkin(TInformationSkin& info, TSetupSkin& setup, TNetworkSkin& network, QString& error) {
-    const SkinKeys k(StandardSkinDir() + "skin.cfg");
-    if (!k.ok) {
-        error = "no standard skin at " + StandardSkinDir();
+    // The game's own reader, so the look test sees the records the skin load builds.
+    try {
+        TSkinReader reader(StandardSkinDir() + "skin.cfg");
+        info = reader.ReadInformation();
+        setup = reader.ReadSetup();
+        network = reader.ReadNetwork();
+    } catch (const EGameError& e) {
+        error = "standard skin at " + StandardSkinDir() + ": " + e.Message();
         return false;
     }
-    info.frame = k.Frame("infoform", "informationform");
-    info.iconsFile = k.File("imgs_info_bmpfilename");
-    info.iconPlace = k.Place("img_info");
-    info.text = k.ShadowText("txt_infoform");
-    info.ok = k.Button("btn_okinfoform");
-    info.cancel = k.Button("btn_cancelinfoform");
-
-    setup.frame = k.Frame("settingsform", "settingsform");
-    setup.networkPictureFile = k.File("part_network_spritesfilename");
-    setup.internetPictureFile = k.File("part_internet_spritesfilename");
-    setup.partPlace = k.Place("img_part");
-    setup.playerName = k.Edit("txt_leftname");
-    setup.address = k.Edit("txt_ipname");
-    setup.gameType = k.Edit("cbx_gametype");
-    setup.availablePlayers = k.Edit("cbx_rightname");
-    setup.computer = k.Switch("btn_computer");
-    setup.network = k.Switch("btn_network");
-    setup.internet = k.Switch("btn_internet");
-    setup.waitingInternet = k.Switch("btn_waitinginternetopponent");
-    setup.masterOn = {k.Place("btn_master"), k.File("btn_masteron_spritesfilenamebmp")};
-    setup.masterOff = k.Button("btn_masteroff");
-    setup.searchOn = {k.Place("btn_searchopponent"), k.File("btn_searchopponenton_spritesfilenamebmp")};
-    setup.searchOff = k.Button("btn_searchopponentoff");
-    setup.ok = k.Button("btn_oksettings");
-    setup.help = k.Button("btn_helpsettings");
-    setup.cancel = k.Button("btn_cancelsettings");
-
-    network.frame = k.Frame("netform", "netform");
-    network.messageEdit = k.Edit("txt_messageedit");
-    network.chat =
-        TMemoSkin{k.Bounds("mem_chat"), k.Colour("mem_chat_color1"), k.Colour("mem_chat_color2"), k.Font("mem_chat")};
-    network.sentLabel = k.Label("txt_slabel");
-    network.receivedLabel = k.Label("txt_rlabel");
-    network.errorLabel = k.Label("txt_elabel");
-    network.caption = k.ShadowText("txt_captionlabel");
-    network.sendMessage = k.Button("btn_sendmessage");
-    network.messages = k.Button("btn_messages");
-    network.help = k.Button("btn_helpnet");
-    network.minimize = k.Button("btn_minimizenet");
-    network.cancel = k.Button("btn_cancelnet");
     return true;
 }
 

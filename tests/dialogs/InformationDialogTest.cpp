@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -175,6 +176,36 @@ TEST_F(InfoTest, ASecondMessageWhileTheFirstIsOpenGetsItsOwnDialog) {
     EXPECT_FALSE(second.bold);  // built in the regular style
     // Nothing of the second dialog is left behind.
     EXPECT_EQ(main.findChildren<TInformationForm*>().size(), 1);
+}
+
+TEST_F(InfoTest, EveryMessageOpensCentredOverTheMainWindow) {
+    const QRect desk = main.screen()->availableGeometry();
+    // The dialog is 300 x 150; the main window 600 x 400.
+    const struct {
+        const char* what;
+        QRect mainPlace;
+        QPoint dragTo;  // where the player drags the open dialog; (-1, -1) for nowhere
+        QPoint expected;
+    } cases[] = {
+        {"first message", QRect(100, 100, 600, 400), QPoint(-1, -1), QPoint(250, 225)},
+        {"dragged away", QRect(100, 100, 600, 400), QPoint(5, 5), QPoint(250, 225)},
+        {"after the dragged one", QRect(100, 100, 600, 400), QPoint(-1, -1), QPoint(250, 225)},
+        {"main window moved", QRect(160, 120, 600, 400), QPoint(-1, -1), QPoint(310, 245)},
+        {"main window half off the screen", QRect(desk.right() - 100, desk.bottom() - 100, 600, 400), QPoint(-1, -1),
+         QPoint(desk.right() - 299, desk.bottom() - 149)},
+    };
+    for (const auto& c : cases) {
+        main.setGeometry(c.mainPlace);
+        QPoint openedAt;
+        WhenOpen([&] {
+            TInformationForm* d = presenter.SharedDialog();
+            openedAt = d->pos();
+            if (c.dragTo.x() >= 0) d->move(c.dragTo);
+            QTest::mouseClick(d->OkPicButton(), Qt::LeftButton, {}, QPoint(3, 3));
+        });
+        presenter.ShowInfo(ikMine);
+        EXPECT_EQ(openedAt, c.expected) << c.what << ": opened at " << openedAt.x() << "," << openedAt.y();
+    }
 }
 
 TEST_F(InfoTest, SkinLoadsReplaceTheSharedDialog) {

@@ -13,6 +13,7 @@
 
 #include "ModalClicker.h"
 #include "app/TGameController.h"
+#include "app/TMainActions.h"
 #include "app/TMainControls.h"
 #include "app/TMainForm.h"
 #include "app/TSingleInstance.h"
@@ -50,7 +51,7 @@ struct SoundLog {
 class RecordingSound : public TSoundBackEnd {
 public:
     explicit RecordingSound(std::shared_ptr<SoundLog> log) : log_(std::move(log)) {}
-    void Play(const QString& path) override { log_->played << QFileInfo(path).fileName().toLower(); }
+    void Play(const TWaveFile&, const QString& path) override { log_->played << QFileInfo(path).fileName().toLower(); }
     void Stop() override {}
     void Beep() override { ++log_->beeps; }
 
@@ -468,4 +469,16 @@ TEST_F(GameWindow, ExitShortcutLeavesNoPackageFilesAndOneCopyRunsAtATime) {
 }
 
 }  // namespace
+// The menus open the skin's own dialogs, built by the skin load of the first game.
+TEST_F(GameWindow, MenuCommandsOpenTheSkinnedDialogs) {
+    TMainActions& a = form_->Actions();
+    a.ChangeSkinAction->trigger();
+    a.ChangeSoundAction->trigger();
+    a.InternetSettingsAction->trigger();
+    EXPECT_EQ(clicker_->Count(ModalClicker::Other, "karvel::TChangeSkinForm"), 1);
+    EXPECT_EQ(clicker_->Count(ModalClicker::Other, "karvel::TChangeSoundForm"), 1);
+    EXPECT_EQ(clicker_->Count(ModalClicker::Other, "karvel::TConfigurationForm"), 1);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
 }  // namespace karvel

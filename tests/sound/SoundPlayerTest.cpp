@@ -10,6 +10,7 @@
 
 #include "PulseProbe.h"
 #include "SoundTestFiles.h"
+#include "platform/TWaveFile.h"
 #include "presentation/TPulseSoundBackEnd.h"
 #include "presentation/TSoundPlayer.h"
 
@@ -19,10 +20,14 @@ using namespace sound_test;
 namespace {
 
 struct Recorder : TSoundBackEnd {
-    void Play(const QString& path) override { log.push_back("play " + QFileInfo(path).fileName()); }
+    void Play(const TWaveFile& wave, const QString& path) override {
+        log.push_back("play " + QFileInfo(path).fileName());
+        samples.push_back(wave.Samples());
+    }
     void Stop() override { log.push_back("stop"); }
     void Beep() override { log.push_back("beep"); }
     std::vector<QString> log;
+    std::vector<QByteArray> samples;  // what each Play was handed
 };
 
 class SoundPlayer : public ::testing::Test {
@@ -62,6 +67,10 @@ TEST_F(SoundPlayer, CuesPlayTheirFilesOrTheDefaultSound) {
     player->PlaySoundCue(-1);
     EXPECT_EQ(recorder->log, (std::vector<QString>{"play hitl.wav", "play WIN.WAV", "stop", "beep", "stop", "beep",
                                                    "stop", "beep", "stop", "beep"}));
+    // The back-end gets the samples the player checked, not a path to read again.
+    ASSERT_EQ(recorder->samples.size(), 2u);
+    EXPECT_TRUE(recorder->samples[0].isEmpty());
+    EXPECT_EQ(recorder->samples[1], TWaveFile::Parse(Tone(50))->Samples());
 }
 
 TEST_F(SoundPlayer, TheFileIsLookedUpWhenTheCuePlays) {
@@ -175,8 +184,12 @@ struct FormatCase {
 // With a server: a cue's stream opens in the file's own format, closes once the cue has been played
 // out, and is dropped at once by Stop or by the next cue; what the server cannot take stays silent.
 TEST_F(RealSoundBackEnd, OpensOneStreamPerCueWhileItPlays) {
-    TPulseSoundBackEnd real;
-    real.Play(dir.filePath("hitl.wav"));
+    auto owned = std::make_unique<TPulseSoundBackEnd>();
+    TPulseSoundBackEnd& real = *owned;
+    TSoundPlayer player(std::move(owned));
+    player.SetFolder(dir.path());
+    const auto play = [&](const QString& name) { player.PlaySoundFile(name, true); };
+    play("hitl.wav");
     if (!real.IsConnected()) GTEST_SKIP() << "no sound server";
 
     const std::vector<FormatCase> cases{
@@ -187,9 +200,8 @@ TEST_F(RealSoundBackEnd, OpensOneStreamPerCueWhileItPlays) {
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = dir.filePath("case.wav");
-        WriteFile(path, c.file);
-        real.Play(path);
+        WriteFile(dir.filePath("case.wav"), c.file);
+        play("case.wav");
         EXPECT_EQ(real.IsSounding(), c.sounds);
         EXPECT_TRUE(WaitFor([&] { return !real.IsSounding(); })) << "the stream stayed open";
         EXPECT_TRUE(real.IsConnected());
@@ -197,7 +209,7 @@ TEST_F(RealSoundBackEnd, OpensOneStreamPerCueWhileItPlays) {
 
     // The server is the judge of what still plays: a burst of cues leaves the last one only, even
     // though most were cut before the server had even set their stream up.
-    for (int i = 0; i < 30; ++i) real.Play(dir.filePath(i % 2 ? "hitl.wav" : "win.wav"));
+    for (int i = 0; i < 30; ++i) play(i % 2 ? "hitl.wav" : "win.wav");
     EXPECT_TRUE(real.IsSounding());
     EXPECT_TRUE(WaitFor([] { return ServerStreamsOfThisProcess() == 1; }))
         << ServerStreamsOfThisProcess() << " streams";
@@ -205,8 +217,8 @@ TEST_F(RealSoundBackEnd, OpensOneStreamPerCueWhileItPlays) {
     EXPECT_FALSE(real.IsSounding());
     EXPECT_TRUE(WaitFor([] { return ServerStreamsOfThisProcess() == 0; }));
 
-    real.Play(dir.filePath("hitl.wav"));
-    real.Play(dir.filePath("error.wav"));  // damaged: the default sound, and the cue before stops
+    play("hitl.wav");
+    play("error.wav");  // damaged: the default sound, and the cue before stops
     EXPECT_FALSE(real.IsSounding());
     EXPECT_TRUE(WaitFor([] { return ServerStreamsOfThisProcess() == 0; }));
     EXPECT_TRUE(real.IsConnected());

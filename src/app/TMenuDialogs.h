@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "presentation/SkinElements.h"
+
+class QWidget;
+
+namespace karvel {
+
+class TChangeSkinForm;
+class TChangeSoundForm;
+class TConfigurationForm;
+class TInternetSettings;
+class TNPXRegistry;
+class TPackageStore;
+class TSoundPlayer;
+
+// The dialogs the main window's menus open: skin choice, sound choice and the Internet settings.
+// Every skin load builds them anew from its records; until the first load, opening one does nothing.
+class TMenuDialogs {
+public:
+    // What the dialogs reach of the main window. The references outlive this object.
+    struct TWiring {
+        QWidget* parent = nullptr;
+        QString packageFolder;
+        TPackageStore* packages = nullptr;
+        TSoundPlayer* sound = nullptr;
+        TNPXRegistry* registry = nullptr;
+        TInternetSettings* internetSettings = nullptr;
+        std::function<int(int kind, const QString& text)> showInfo;
+        std::function<void(const QString& topic)> help;
+        // The skin dialog's choice, loaded by the next game.
+        std::function<void(const QString& package)> skinChangePending;
+    };
+
+    explicit TMenuDialogs(TWiring wiring);
+    ~TMenuDialogs();
+    TMenuDialogs(const TMenuDialogs&) = delete;
+    TMenuDialogs& operator=(const TMenuDialogs&) = delete;
+
+    // Throws the old dialogs away and builds the three from a skin's records.
+    void Build(const TChangeSkinSkin& skin, const TChangeSoundSkin& sound, const TInternetSettingsSkin& internet);
+    void Clear();
+
+    void OpenSkinChoice();
+    void OpenSoundChoice();
+    void OpenInternetSettings();
+
+    TChangeSkinForm* SkinForm() const { return skinForm_.get(); }
+    TChangeSoundForm* SoundForm() const { return soundForm_.get(); }
+    TConfigurationForm* InternetSettingsForm() const { return configurationForm_.get(); }
+
+private:
+    TWiring wiring_;
+    std::unique_ptr<TChangeSkinForm> skinForm_;
+    std::unique_ptr<TChangeSoundForm> soundForm_;
+    std::unique_ptr<TConfigurationForm> configurationForm_;
+};
+
+}  // namespace karvel
