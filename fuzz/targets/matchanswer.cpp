@@ -9,9 +9,8 @@ KARVEL_FUZZ_TARGET(matchanswer) {
     // The first byte picks the game types the skin offers, as a skin may offer one or both.
     const int offered = size > 0 ? data[0] % 4 : 3;
     try {
-        const auto players = ParsePlayerList(body, [offered](int index) {
-            return index >= 0 && index <= 1 && (offered & (1 << index)) != 0;
-        });
+        const auto players = ParsePlayerList(
+            body, [offered](int index) { return index >= 0 && index <= 1 && (offered & (1 << index)) != 0; });
         for (const TWaitingPlayer& player : players) {
             if (!IsDottedIPv4(player.address)) __builtin_trap();  // the parser lets only addresses through
             (void)MatchmakingGameTypeName(player.gameType);

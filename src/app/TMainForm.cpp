@@ -335,9 +335,7 @@ void TMainForm::ConnectSetupForm() {
     setupForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
     // Internet: the list of waiting players from the matchmaking server, and the Internet settings.
     setupForm_->SetRequestPlayerList([this](TSettingsForm&) { networkForm_->RequestPlayerList(); });
-    setupForm_->SetOpenInternetSettings([this] {
-        if (configurationForm_) configurationForm_->Execute();
-    });
+    setupForm_->SetOpenInternetSettings([this] { menuDialogs_->OpenInternetSettings(); });
 }
 
 void TMainForm::SaveMatch() {

@@ -27,13 +27,63 @@ QString GameTypeName(int index) { return index == 1 ? QStringLiteral("Classic") 
 
 TPeerSession::TPeerSession(TPeerSessionHost& host, QObject* parent)
     : QObject(parent), host_(host), server_(std::make_unique<QTcpServer>()) {
-    connect(server_.get(), &QTcpServer::newConnection, this, [this] { Guarded([this] { OnNewConnection(); }); });
+    connect(server_.get(), &QTcpServer::newConnection, this, [this] {
+        Guarded([this] {
+            const THandlerScope scope(*this);
+            OnNewConnection();
+        });
+    });
 }
 
 TPeerSession::~TPeerSession() {
     for (auto& [socket, framer] : framers_) {
         socket->disconnect(this);
         socket->abort();
+    }
+    for (QTcpSocket* socket : retired_) {
+        socket->disconnect(this);
+        delete socket;
+    }
+}
+
+TPeerSession::THandlerScope::THandlerScope(TPeerSession& session) : session_(session) { ++session_.handlerDepth_; }
+
+TPeerSession::THandlerScope::~THandlerScope() {
+    if (--session_.handlerDepth_ == 0 && !session_.retired_.empty()) session_.QueueRelease();
+}
+
+void TPeerSession::Retire(QTcpSocket* socket) {
+    socket->disconnect(this);
+    retired_.push_back(socket);
+    QueueRelease();
+}
+
+void TPeerSession::QueueRelease() {
+    if (releaseQueued_) return;
+    releaseQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            releaseQueued_ = false;
+            ReleaseRetired();
+        },
+        Qt::QueuedConnection);
+}
+
+void TPeerSession::ReleaseRetired() {
+    // A dialog opened inside one of the sockets' handlers runs an event loop of its own while that
+    // socket's signal is still on the stack below it: nothing is freed until the outermost handler
+    // has returned (its end queues this again).
+    if (handlerDepth_ > 0) return;
+    for (auto it = retired_.begin(); it != retired_.end();) {
+        QTcpSocket* socket = *it;
+        // A closing socket still sends what was written; it goes once it has.
+        if (socket->state() != QAbstractSocket::UnconnectedState && socket->bytesToWrite() > 0) {
+            ++it;
+            continue;
+        }
+        it = retired_.erase(it);
+        delete socket;
     }
 }
 
@@ -68,9 +118,24 @@ bool TPeerSession::IsConnected() const { return OpenConnection() != nullptr; }
 void TPeerSession::Watch(QTcpSocket* socket) {
     framers_[socket];
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Guarded([&] { ClientSocketRead(socket); }); });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { Guarded([&] { ClientSocketError(socket); }); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { Guarded([&] { PeerClosed(socket); }); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        Guarded([&] {
+            const THandlerScope scope(*this);
+            ClientSocketRead(socket);
+        });
+    });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
+        Guarded([&] {
+            const THandlerScope scope(*this);
+            ClientSocketError(socket);
+        });
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        Guarded([&] {
+            const THandlerScope scope(*this);
+            PeerClosed(socket);
+        });
+    });
 }
 
 bool TPeerSession::TransmitMessage(const QByteArray& text, bool reportFailure) {
@@ -89,12 +154,11 @@ bool TPeerSession::TransmitMessage(const QByteArray& text, bool reportFailure) {
 void TPeerSession::CloseConnections() {
     server_->close();
     for (auto& [socket, framer] : framers_) {
-        socket->disconnect(this);
-        // What was written still goes out before the socket closes.
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        Retire(socket);
+        // What was written still goes out before the socket closes; its close frees it.
+        connect(socket, &QTcpSocket::disconnected, this, [this] { QueueRelease(); });
         socket->flush();
         socket->disconnectFromHost();
-        if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
     }
     framers_.clear();
     client_ = nullptr;
@@ -146,9 +210,8 @@ void TPeerSession::WaitForOpponent(bool background, const QString& inviteAddress
     errorCount_ = receivedCount_ = sentCount_ = 0;
     if (client_) {
         framers_.erase(client_);
-        client_->disconnect(this);
+        Retire(client_);
         client_->abort();
-        client_->deleteLater();
         client_ = nullptr;
     }
     if (!server_->isListening() && !server_->listen(listenAddress_, port_)) {
@@ -192,9 +255,8 @@ void TPeerSession::ConnectToOpponent(const QString& address) {
             ++it;
             continue;
         }
-        it->first->disconnect(this);
+        Retire(it->first);
         it->first->abort();
-        it->first->deleteLater();
         it = framers_.erase(it);
     }
     if (client_ && clientHost_ == address && client_->state() == QAbstractSocket::ConnectedState) {
@@ -209,16 +271,20 @@ void TPeerSession::ConnectToOpponent(const QString& address) {
     }
     if (client_) {
         framers_.erase(client_);
-        client_->disconnect(this);
+        Retire(client_);
         client_->abort();
-        client_->deleteLater();
         client_ = nullptr;
     }
     isServerSide_ = false;
     client_ = new QTcpSocket(this);
     clientHost_ = address;
     Watch(client_);
-    connect(client_, &QTcpSocket::connected, this, [this] { Guarded([this] { ClientSocketConnect(); }); });
+    connect(client_, &QTcpSocket::connected, this, [this] {
+        Guarded([this] {
+            const THandlerScope scope(*this);
+            ClientSocketConnect();
+        });
+    });
     client_->connectToHost(address, port_);
     cancelEnabled_ = true;
     SetStatus(QStringLiteral("Connecting..."));
@@ -459,8 +525,7 @@ void TPeerSession::PeerClosed(QTcpSocket* socket) {
     if (framers_.find(socket) == framers_.end()) return;
     const bool current = socket == OpenConnection() || OpenConnection() == nullptr;
     framers_.erase(socket);
-    socket->disconnect(this);
-    socket->deleteLater();
+    Retire(socket);
     if (socket == client_) client_ = nullptr;
     if (!current) return;
     // The peer went without "CloseGame" (a crash, a lost link): the player is told all the same.

@@ -5,6 +5,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "network/peer/TPeerFramer.h"
 #include "players/TPeerLink.h"
@@ -98,6 +99,23 @@ private:
     void Connected(bool serverSide);
     void Changed();
 
+    // Counts the socket handlers on the stack while it lives.
+    class THandlerScope {
+    public:
+        explicit THandlerScope(TPeerSession& session);
+        ~THandlerScope();
+        THandlerScope(const THandlerScope&) = delete;
+        THandlerScope& operator=(const THandlerScope&) = delete;
+
+    private:
+        TPeerSession& session_;
+    };
+    // A socket this session no longer uses: its signals are cut at once, and it is freed only when no
+    // socket handler is running (a modal dialog inside one may run any number of events meanwhile).
+    void Retire(QTcpSocket* socket);
+    void QueueRelease();
+    void ReleaseRetired();
+
     TPeerSessionHost& host_;
     TMatchmaker* matchmaker_ = nullptr;
     quint16 port_ = kGamePort;
@@ -123,6 +141,9 @@ private:
     bool processing_ = false;
     bool paused_ = false;
     QStringList problems_;
+    int handlerDepth_ = 0;
+    std::vector<QTcpSocket*> retired_;
+    bool releaseQueued_ = false;
 };
 
 }  // namespace karvel
