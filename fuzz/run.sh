@@ -4,7 +4,7 @@
 # its input under fuzz/crashes/TARGET/ and a copy under fuzz/regress/TARGET/, which the replay test
 # (ctest -L fuzz) runs from then on. Ends with a table of targets, executions, edges and crashes;
 # build-fuzz/totals.tsv adds up the executions of every run. KARVEL_FUZZ_PARALLEL=N runs N targets at
-# a time.
+# a time; KARVEL_FUZZ_FORK=N gives each target N worker processes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -47,6 +47,8 @@ run_one() {
   local options=(-max_total_time="$seconds" -artifact_prefix="$crashes/" -print_final_stats=1 -timeout=10
     -rss_limit_mb=2560)
   [ -f "$here/dict/$name.dict" ] && options+=(-dict="$here/dict/$name.dict")
+  # KARVEL_FUZZ_FORK=N runs N worker processes for the target (libFuzzer's fork mode).
+  [ "${KARVEL_FUZZ_FORK:-0}" -gt 1 ] && options+=(-fork="$KARVEL_FUZZ_FORK")
   # libunrar reserves its dictionary up front, and a damaged header can ask for 4 GiB: mapped
   # lazily and harmless in the game, so the archive target gets room above that.
   [ "$name" = archive ] && options+=(-malloc_limit_mb=4600)
@@ -67,6 +69,8 @@ run_one() {
   done
   local execs edges
   execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
+  # Fork mode prints no final statistics; its progress lines count every worker's executions.
+  [ -z "$execs" ] && execs=$(grep -oE '^#[0-9]+: cov' "$log" | tr -dc '0-9\n' | tail -1)
   edges=$(grep -oE 'cov: [0-9]+' "$log" | awk '{print $2}' | tail -1)
   printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${execs:-0}" "${edges:-0}" "$((after - before))" "$rc" >"$build/$name.row"
 }
