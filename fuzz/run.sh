@@ -68,10 +68,10 @@ run_one() {
     cp -n "$found" "$here/regress/$name/"
   done
   local execs edges
-  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
+  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1 || true)
   # Fork mode prints no final statistics; its progress lines count every worker's executions.
-  [ -z "$execs" ] && execs=$(grep -oE '^#[0-9]+: cov' "$log" | tr -dc '0-9\n' | tail -1)
-  edges=$(grep -oE 'cov: [0-9]+' "$log" | awk '{print $2}' | tail -1)
+  [ -z "$execs" ] && execs=$(grep -oE '^#[0-9]+: cov' "$log" | tr -dc '0-9\n' | tail -1 || true)
+  edges=$(grep -oE 'cov: [0-9]+' "$log" | awk '{print $2}' | tail -1 || true)
   printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${execs:-0}" "${edges:-0}" "$((after - before))" "$rc" >"$build/$name.row"
 }
 
