@@ -82,7 +82,8 @@ TMatchAnswer TMatchmakerService::Wait(const TMatchRequest& request, const std::s
     waiter.lastSeenMs = now;
     store_.Upsert(waiter);
 
-    std::optional<TInvitation> invitation = store_.TakeInvitation(request.name, now - limits_.invitationLifetimeMs);
+    std::optional<TStoredInvitation> invitation =
+        store_.TakeInvitation(request.name, now - limits_.invitationLifetimeMs);
     if (!invitation) return Answer(200, "");
     return Answer(200, "nc|" + invitation->inviterAddress + "|" + invitation->inviterName + "|" +
                            std::to_string(invitation->gameType));
@@ -108,7 +109,7 @@ TMatchAnswer TMatchmakerService::Invite(const TMatchRequest& request, const std:
             return Answer(503, "too many invitations for this player\n");
         if (store_.InvitationCount() >= limits_.maxInvitations) return Answer(503, "too many invitations\n");
     }
-    TInvitation invitation;
+    TStoredInvitation invitation;
     invitation.invitee = request.invitedName;
     invitation.inviterName = request.name;
     invitation.inviterAddress = peer;

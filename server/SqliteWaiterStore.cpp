@@ -186,7 +186,7 @@ bool TSqliteWaiterStore::Remove(const std::string& name) {
     }
 }
 
-void TSqliteWaiterStore::AddInvitation(const TInvitation& invitation) {
+void TSqliteWaiterStore::AddInvitation(const TStoredInvitation& invitation) {
     addInvitation_->Bind(1, invitation.invitee)
         .Bind(2, invitation.inviterName)
         .Bind(3, invitation.inviterAddress)
@@ -212,9 +212,10 @@ std::size_t TSqliteWaiterStore::InvitationCountFor(const std::string& invitee) {
     return countInvitationsFor_->Step() ? static_cast<std::size_t>(countInvitationsFor_->Int(0)) : 0;
 }
 
-std::optional<TInvitation> TSqliteWaiterStore::TakeInvitation(const std::string& invitee, std::int64_t createdSinceMs) {
+std::optional<TStoredInvitation> TSqliteWaiterStore::TakeInvitation(const std::string& invitee,
+                                                                    std::int64_t createdSinceMs) {
     std::int64_t id = 0;
-    TInvitation invitation;
+    TStoredInvitation invitation;
     {
         TResetOnExit reset(*oldestInvitation_);
         oldestInvitation_->Bind(1, invitee).Bind(2, createdSinceMs);

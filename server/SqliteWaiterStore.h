@@ -23,11 +23,11 @@ public:
     std::vector<TWaiter> List(std::int64_t seenSinceMs, const std::string& exceptName, std::size_t limit) override;
     bool Remove(const std::string& name) override;
 
-    void AddInvitation(const TInvitation& invitation) override;
+    void AddInvitation(const TStoredInvitation& invitation) override;
     bool HasInvitation(const std::string& invitee, const std::string& inviterName) override;
     std::size_t InvitationCount() override;
     std::size_t InvitationCountFor(const std::string& invitee) override;
-    std::optional<TInvitation> TakeInvitation(const std::string& invitee, std::int64_t createdSinceMs) override;
+    std::optional<TStoredInvitation> TakeInvitation(const std::string& invitee, std::int64_t createdSinceMs) override;
 
     void Expire(std::int64_t waitersBeforeMs, std::int64_t invitationsBeforeMs) override;
 

@@ -21,7 +21,7 @@ struct TWaiter {
 };
 
 // A searcher's request that a waiter connect to it, handed out with the waiter's next poll.
-struct TInvitation {
+struct TStoredInvitation {
     std::string invitee;
     std::string inviterName;
     std::string inviterAddress;
@@ -45,12 +45,13 @@ public:
     virtual bool Remove(const std::string& name) = 0;
 
     // Stores an invitation; a later one from the same inviter to the same waiter replaces it.
-    virtual void AddInvitation(const TInvitation& invitation) = 0;
+    virtual void AddInvitation(const TStoredInvitation& invitation) = 0;
     virtual bool HasInvitation(const std::string& invitee, const std::string& inviterName) = 0;
     virtual std::size_t InvitationCount() = 0;
     virtual std::size_t InvitationCountFor(const std::string& invitee) = 0;
     // Removes and returns the oldest invitation for invitee created at or after createdSinceMs.
-    virtual std::optional<TInvitation> TakeInvitation(const std::string& invitee, std::int64_t createdSinceMs) = 0;
+    virtual std::optional<TStoredInvitation> TakeInvitation(const std::string& invitee,
+                                                            std::int64_t createdSinceMs) = 0;
 
     // Forgets waiters last seen before waitersBeforeMs and invitations created before invitationsBeforeMs.
     virtual void Expire(std::int64_t waitersBeforeMs, std::int64_t invitationsBeforeMs) = 0;

@@ -36,14 +36,14 @@ TEST(SqliteWaiterStore, ExpiresByTimeAndListsWithinItsLimit) {
     for (int i = 0; i < 5; ++i) store.Upsert(Waiter(std::string(1, 'w') + std::to_string(i), 1000 * i));
     EXPECT_EQ(store.List(2000, "", 10).size(), 3u);
     EXPECT_EQ(store.List(0, "", 2).size(), 2u);
-    TInvitation old{"w4", "a", "1.2.3.4", 0, 100};
-    TInvitation fresh{"w4", "b", "1.2.3.4", 1, 5000};
+    TStoredInvitation old{"w4", "a", "1.2.3.4", 0, 100};
+    TStoredInvitation fresh{"w4", "b", "1.2.3.4", 1, 5000};
     store.AddInvitation(old);
     store.AddInvitation(fresh);
     store.Expire(2000, 1000);
     EXPECT_EQ(store.WaiterCount(), 3u);
     EXPECT_EQ(store.InvitationCount(), 1u);
-    std::optional<TInvitation> taken = store.TakeInvitation("w4", 0);
+    std::optional<TStoredInvitation> taken = store.TakeInvitation("w4", 0);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->inviterName, "b");
     EXPECT_EQ(taken->gameType, 1);
