@@ -174,8 +174,9 @@ QStringList Differences(LanCopy& master, LanCopy& slave) {
 
 struct GameResult {
     bool hung = false;
-    bool finished = false;  // both games over on both copies
-    bool dropped = false;   // the relay ended the connection or flooded the listener
+    bool portTaken = false;  // the listening copy could not listen: the test's own trouble, tried again
+    bool finished = false;   // both games over on both copies
+    bool dropped = false;    // the relay ended the connection or flooded the listener
     QStringList differences;
     // Per copy, [0] the connecting (master) and [1] the listening (slave) one.
     QStringList infos[2];
@@ -184,7 +185,18 @@ struct GameResult {
     bool connected[2] = {false, false};
     FaultCounts counts;
     QByteArray recording;
+    QString stages;  // human and peer of each copy, for a failure's message
 };
+
+// Everything a failure needs to be understood, in one line.
+std::string Describe(const GameResult& r) {
+    QString text = QStringLiteral("stages %1; bytes %2").arg(r.stages).arg(r.counts.bytes);
+    for (int side : {0, 1})
+        text += QStringLiteral("; %1 told: [%2], problems: [%3]")
+                    .arg(side == 0 ? QStringLiteral("master") : QStringLiteral("slave"),
+                         r.infos[side].join(QStringLiteral(" | ")), r.problems[side].join(QStringLiteral(" | ")));
+    return text.toStdString();
+}
 
 // The fault totals over every game of a test, printed at its end for the report.
 struct Tally {
@@ -203,6 +215,7 @@ struct Tally {
         faults.merged += c.merged;
         faults.cut += c.cut;
         faults.noise += c.noise;
+        faults.strays += c.strays;
         faults.drops += c.drops;
         faults.resets += c.resets;
         faults.overflows += c.overflows;
@@ -213,8 +226,9 @@ struct Tally {
     void Print(const char* name) const {
         std::printf(
             "[chaos] %s: %d games, %d finished, %d dropped; faults: %d delayed, %d merged, %d cut, %d noise, "
-            "%d broken blocks, %d drops (%d resets), %d floods; %lld bytes; desyncs %d (%d after a drop)\n",
-            name, games, finished, dropped, faults.delayed, faults.merged, faults.cut, faults.noise,
+            "%d stray messages, %d broken blocks, %d drops (%d resets), %d floods; %lld bytes; desyncs %d (%d after a "
+            "drop)\n",
+            name, games, finished, dropped, faults.delayed, faults.merged, faults.cut, faults.noise, faults.strays,
             faults.brokenBlocks[0] + faults.brokenBlocks[1], faults.drops, faults.resets, faults.overflows,
             static_cast<long long>(faults.bytes), desyncs, noticedDesyncs);
     }
@@ -262,8 +276,19 @@ protected:
 
         slave->ChooseNetworkGame(false);
         master->ChooseNetworkGame(true);
-        QTimer::singleShot(0, [&] { Guarded([&] { master->controller->StartSession(); }); });
+        // The master's start runs inside the slave's wait; a timer of this scope, so that it cannot
+        // outlive the copies.
+        QTimer masterStart;
+        masterStart.setSingleShot(true);
+        QObject::connect(&masterStart, &QTimer::timeout, [&] { Guarded([&] { master->controller->StartSession(); }); });
+        masterStart.start(0);
         slave->controller->StartSession();
+        // The free port can be taken by anyone between our look and the copy's listen.
+        if (!slave->infos.isEmpty() && slave->infos.first() == QStringLiteral("Socket error") &&
+            !slave->session->IsConnected()) {
+            result.portTaken = true;
+            return result;
+        }
         PumpUntil([&] { return ended() || (placing(*master) && placing(*slave)); }, kGameBoundMs);
 
         ChaosBot masterBot(*master, seed * 2 + 1), slaveBot(*slave, seed * 2 + 2);
@@ -307,6 +332,9 @@ protected:
             result.connected[side] = copies[side]->session->IsConnected();
         }
         result.counts = relay.Counts();
+        for (LanCopy* copy : copies)
+            result.stages +=
+                QStringLiteral("%1%2 ").arg(int(copy->Human().GetStage())).arg(int(copy->Peer().GetStage()));
         result.recording = relay.RecordedToListener();
         tally_.Add(result);
         return result;
@@ -314,12 +342,14 @@ protected:
 
     // What must hold after every game, whatever the faults.
     static void ExpectSound(const GameResult& result) {
+        SCOPED_TRACE(Describe(result));
         EXPECT_FALSE(result.hung) << "the game neither ended nor lost its connection in time";
         if (!result.dropped) {
             EXPECT_TRUE(result.finished) << "stopped without a fault that could stop it";
             EXPECT_TRUE(result.differences.isEmpty())
                 << "unnoticed desync: " << result.differences.join("; ").toStdString();
-            // Every broken block is reported once, by the copy it reached, and nothing else is.
+            // Every broken block is reported once, by the copy it reached, and nothing else is: noise and
+            // stray session messages change nothing.
             for (int side : {0, 1}) {
                 EXPECT_EQ(result.problems[side].size(), result.counts.brokenBlocks[side])
                     << side << ": " << result.problems[side].join("; ").toStdString();
@@ -347,7 +377,10 @@ protected:
             const std::uint32_t seed = firstSeed + static_cast<std::uint32_t>(game);
             SCOPED_TRACE(testing::Message() << "seed " << seed);
             std::mt19937 random(seed);
-            const GameResult result = Play(seed, plan(random));
+            const FaultPlan faults = plan(random);
+            GameResult result = Play(seed, faults);
+            for (int attempt = 0; attempt < 3 && result.portTaken; ++attempt) result = Play(seed, faults);
+            ASSERT_FALSE(result.portTaken) << "no port to listen on";
             ExpectSound(result);
             // KARVEL_CHAOS_RECORD=FOLDER keeps what the connecting copy sent, as fuzzing seeds.
             const QString folder = qEnvironmentVariable("KARVEL_CHAOS_RECORD");
@@ -387,6 +420,7 @@ TEST_F(ChaosGame, InjectedBytesAreSkippedOrReportedAndChangeNothing) {
         plan.cutPercent = Between(random, 0, 40);
         plan.noisePercent = Between(random, 5, 40);
         plan.brokenBlockPercent = Between(random, 0, 10);
+        plan.strayPercent = Between(random, 0, 10);
         return plan;
     });
 }

@@ -108,6 +108,12 @@ void ChaosRelay::Arrived(int side) {
     if (bytes.isEmpty() || dropped_) return;
     recorded_[side] += bytes;
     if (StartsMessage(bytes)) {
+        if (plan_.strayPercent > 0 && placed_[0] && placed_[1] && Percent() < plan_.strayPercent) {
+            static const char* const kStrays[] = {"NeedAlreadyHaveConnectionMessage", "AlreadyHaveConnectionWithClient",
+                                                  "ApprovedPlayerName=Eve|", "FirstShotRule=1|"};
+            bytes.prepend(kStrays[random_() % 4]);
+            ++counts_.strays;
+        }
         if (plan_.noisePercent > 0 && Percent() < plan_.noisePercent) {
             bytes.prepend(Noise());
             ++counts_.noise;
@@ -117,6 +123,7 @@ void ChaosRelay::Arrived(int side) {
             ++counts_.brokenBlocks[side];
         }
     }
+    if (recorded_[side].contains("PlacementDone=")) placed_[side] = true;
     const qint64 now = clock_.elapsed();
     qint64 releaseAt = now;
     if (plan_.maxDelayMs > 0 && Percent() < plan_.delayPercent) {

@@ -14,12 +14,15 @@ namespace karvel::test {
 
 // What the relay does to the traffic of one game.
 struct FaultPlan {
-    int maxDelayMs = 0;           // a read is held back up to this long; the order stays
-    int delayPercent = 100;       // how many reads are held back
-    int burstMs = 0;              // held bytes go out only on multiples of this: reads in between merge
-    int cutPercent = 0;           // a release goes out in pieces of 1..8 bytes, one write per tick
-    int noisePercent = 0;         // before a message: bytes that start no message
-    int brokenBlockPercent = 0;   // before a message: a coordinate block whose row is not a number
+    int maxDelayMs = 0;          // a read is held back up to this long; the order stays
+    int delayPercent = 100;      // how many reads are held back
+    int burstMs = 0;             // held bytes go out only on multiples of this: reads in between merge
+    int cutPercent = 0;          // a release goes out in pieces of 1..8 bytes, one write per tick
+    int noisePercent = 0;        // before a message: bytes that start no message
+    int brokenBlockPercent = 0;  // before a message: a coordinate block whose row is not a number
+    // Once both fleets are placed, before a message: a session message that has no place there
+    // (a probe, a confirmation, an approval nobody asked for, the first-shot rule again).
+    int strayPercent = 0;
     qint64 dropAfterBytes = -1;   // both connections end once this many bytes have passed
     bool dropWithReset = false;   // ended by a reset instead of a close
     bool overflowAtDrop = false;  // instead of ending: an unfinished block of 70 KB to the listener
@@ -27,7 +30,7 @@ struct FaultPlan {
 
 // What the relay did, by kind.
 struct FaultCounts {
-    int delayed = 0, merged = 0, cut = 0, noise = 0, drops = 0, resets = 0, overflows = 0;
+    int delayed = 0, merged = 0, cut = 0, noise = 0, strays = 0, drops = 0, resets = 0, overflows = 0;
     int brokenBlocks[2] = {0, 0};  // toward the connecting side [0] and the listening side [1]
     qint64 bytes = 0;
 };
@@ -86,6 +89,7 @@ private:
     FaultCounts counts_;
     QByteArray recorded_[2];
     bool dropped_ = false;
+    bool placed_[2] = {false, false};  // a "PlacementDone" has passed toward that side
 };
 
 }  // namespace karvel::test
