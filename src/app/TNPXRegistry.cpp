@@ -1,10 +1,12 @@
 #include "app/TNPXRegistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <unistd.h>
 
 #include "platform/TAppPaths.h"
 
@@ -29,11 +31,45 @@ QString StoredKey(const QSettings& settings, const QString& name) {
     return QString();
 }
 
+// Lines as QSettings writes them, or as a person would edit them: blank, a comment, a [section] or
+// key=value, and no control characters. Anything else is some other file that happens to have
+// this name, which a write would destroy.
+bool LooksLikeIni(const QByteArray& bytes) {
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        for (const char c : line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[') && line.endsWith(']')) continue;
+        if (!line.contains('=')) return false;
+    }
+    return true;
+}
+
+enum class FileState { Absent, Usable, Unreadable, NotIni };
+
+FileState StateOf(const QString& fileName, QString* reason = nullptr) {
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink()) return FileState::Absent;
+    QFile file(fileName);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        if (reason) *reason = info.isDir() ? QStringLiteral("it is a folder") : file.errorString();
+        return FileState::Unreadable;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (reason) *reason = file.errorString();
+        return FileState::Unreadable;
+    }
+    return LooksLikeIni(bytes) ? FileState::Usable : FileState::NotIni;
+}
+
 }  // namespace
 
 TNPXRegistry::TNPXRegistry(const QString& title) : fileName_(SettingsFileFor(title)) {}
 
 QString TNPXRegistry::ReadValue(const QString& name) const {
+    if (StateOf(fileName_) != FileState::Usable) return QString();
     const QSettings settings(fileName_, QSettings::IniFormat);
     const QString key = StoredKey(settings, name);
     if (key.isEmpty()) return QString();
@@ -44,6 +80,8 @@ QString TNPXRegistry::ReadValue(const QString& name) const {
 }
 
 bool TNPXRegistry::WriteValue(const QString& name, const QString& text) const {
+    const FileState state = StateOf(fileName_);
+    if (state != FileState::Absent && state != FileState::Usable) return false;
     QDir().mkpath(QFileInfo(fileName_).absolutePath());
     QSettings settings(fileName_, QSettings::IniFormat);
     for (const QString& key : settings.childKeys())
@@ -51,6 +89,30 @@ bool TNPXRegistry::WriteValue(const QString& name, const QString& text) const {
     settings.setValue(name, text);
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+QString TNPXRegistry::Problem() const {
+    QString reason;
+    switch (StateOf(fileName_, &reason)) {
+        case FileState::Unreadable:
+            return QStringLiteral(
+                       "The settings file %1 cannot be read (%2): the game uses its defaults and saves no "
+                       "settings")
+                .arg(fileName_, reason);
+        case FileState::NotIni:
+            return QStringLiteral(
+                       "The settings file %1 is not a settings file: it is left as it is, the game uses its "
+                       "defaults and saves no settings")
+                .arg(fileName_);
+        case FileState::Absent:
+        case FileState::Usable:
+            break;
+    }
+    // A read-only file system stops even root, and access() says so.
+    const QString existing = QFileInfo::exists(fileName_) ? fileName_ : QFileInfo(fileName_).absolutePath();
+    if (QFileInfo::exists(existing) && ::access(QFile::encodeName(existing).constData(), W_OK) != 0)
+        return QStringLiteral("The settings file %1 cannot be written: settings are not saved").arg(fileName_);
+    return QString();
 }
 
 }  // namespace karvel

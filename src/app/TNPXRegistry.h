@@ -17,8 +17,12 @@ public:
     // The stored text, or the empty text when the value is absent (absent and empty are alike).
     QString ReadValue(const QString& name) const;
     // Stores the text under `name`, replacing a value whose name differs only in case. False when
-    // the file cannot be written.
+    // the file cannot be written, and when it is not a settings file: it is never written over then.
     bool WriteValue(const QString& name, const QString& text) const;
+
+    // Why the settings cannot be used (a file that cannot be read or written, or that is not an
+    // INI file: its values read as absent), for the player; empty when all is well.
+    QString Problem() const;
 
 private:
     QString fileName_;

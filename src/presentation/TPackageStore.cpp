@@ -1,9 +1,11 @@
 #include "presentation/TPackageStore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "platform/PackagePassword.h"
 #include "platform/TRarArchive.h"
@@ -129,6 +131,28 @@ TPackageResult TPackageStore::UnpackSkin(const QString& archive, const QString& 
     return {true, {}};
 }
 
+TPackageResult TPackageStore::UnpackOver(const QString& archive, const QString& targetDir) const {
+    const QString target = QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath());
+    if (!QDir().mkpath(target)) return Failure(QStringLiteral("cannot create the folder %1").arg(target));
+    QTemporaryDir staging(target + QStringLiteral(".unpack-XXXXXX"));
+    if (!staging.isValid())
+        return Failure(QStringLiteral("cannot create a folder beside %1: %2").arg(target, staging.errorString()));
+    const TPackageResult unpacked = Unpack(archive, staging.path(), {}, {});
+    if (!unpacked) return unpacked;
+    // Renames on one file system: each member replaces the old file of its name whole.
+    const QDir from(staging.path());
+    QDirIterator it(staging.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString name = from.relativeFilePath(source);
+        const QString destination = target + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(destination).absolutePath());
+        if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()) != 0)
+            return Failure(QStringLiteral("cannot move %1 into %2").arg(name, target));
+    }
+    return {true, {}};
+}
+
 TPackageResult TPackageStore::ExtractPackage(TPackageExtract kind, const QString& targetDir, const QString& archive) {
     switch (kind) {
         case peSkin:
@@ -137,7 +161,7 @@ TPackageResult TPackageStore::ExtractPackage(TPackageExtract kind, const QString
             return Unpack(archive.isEmpty() ? skinFileName_ : archive, targetDir,
                           {QStringLiteral("aboutksk.jpg"), QStringLiteral("verksk.cfg")}, {});
         case peSound:
-            return Unpack(soundFileName_, targetDir, {}, {});
+            return UnpackOver(soundFileName_, targetDir);
         case peSoundInfo:
             return Unpack(archive.isEmpty() ? soundFileName_ : archive, targetDir,
                           {QStringLiteral("aboutsnd.jpg"), QStringLiteral("versnd.cfg")}, {});

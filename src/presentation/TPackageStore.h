@@ -71,6 +71,8 @@ public:
     // peSkin and peSound unpack the current package into targetDir; the info kinds unpack the
     // preview members of `archive` (when empty, of the current package of that kind). For peSkin,
     // a failure leaves targetDir exactly as it was; on success targetDir holds the new skin alone.
+    // peSound unpacks beside targetDir first and moves the members in only when all came out, so a
+    // failure (a full disk) keeps the old cues of the same names.
     TPackageResult ExtractPackage(TPackageExtract kind, const QString& targetDir, const QString& archive = {});
 
     // Deletes every plain file matching a mask such as folder + "*.*" ("*.*" also matches names
@@ -98,6 +100,7 @@ private:
     TPackageResult Unpack(const QString& archive, const QString& targetDir, const QStringList& members,
                           const QStringList& required) const;
     TPackageResult UnpackSkin(const QString& archive, const QString& targetDir) const;
+    TPackageResult UnpackOver(const QString& archive, const QString& targetDir) const;
     void Store(const QString& name, const QString& text) const;
 
     QString packageDir_;
