@@ -164,6 +164,16 @@ bool TMainForm::FormCreate() {
         controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0, QStringLiteral("Computer"), 0,
                                0, false);
     });
+    // A settings file or saved messages the game cannot use are reported once the window is up.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Guarded([this] {
+                for (const QString& problem : {registry_->Problem(), networkForm_->MessageListProblem()})
+                    if (!problem.isEmpty()) ShowInfo(ikError, problem);
+            });
+        },
+        Qt::QueuedConnection);
     if (!built && packages_->SkinFileName() != TAppPaths::DefaultSkinPackage()) {
         // A stored skin that unpacks but does not load: the game comes up with its own skin.
         packages_->SetSkinFileName(TAppPaths::DefaultSkinPackage());

@@ -5,7 +5,6 @@
 #include "app/TScrambledFile.h"
 #include "definitions/ValueConversions.h"
 #include "platform/GameError.h"
-#include "platform/TWholeFile.h"
 
 namespace karvel {
 
@@ -74,8 +73,7 @@ TSavedMatch TSavedGame::ParseText(const QString& text) {
 
 void TSavedGame::Save(const QString& fileName, const TKVPlayer::SaveInfo& human, const TKVPlayer::SaveInfo& computer,
                       int levelSetting) {
-    // As WriteScrambled, through a writer that notices a full disk before the old save is replaced.
-    TWholeFile::Write(fileName, TScrambledFile::Scramble(BuildText(human, computer, levelSetting).toUtf8()));
+    TScrambledFile::WriteScrambled(fileName, BuildText(human, computer, levelSetting).toUtf8());
 }
 
 bool TSavedGame::SaveGame(const QString& fileName, const TKVPlayer& human, const TKVPlayer& right, int levelSetting) {

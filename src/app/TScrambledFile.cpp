@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/GameError.h"
+#include "platform/TWholeFile.h"
 
 namespace karvel {
 
@@ -25,13 +25,8 @@ QByteArray TScrambledFile::Scramble(const QByteArray& text) {
 }
 
 void TScrambledFile::WriteScrambled(const QString& fileName, const QByteArray& text) {
-    QSaveFile file(fileName);
-    const QByteArray scrambled = Scramble(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(scrambled) != scrambled.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EGameError(QStringLiteral("Cannot create file %1. %2").arg(fileName, reason));
-    }
+    // QSaveFile of this Qt can report success after a write that filled the disk; this writer cannot.
+    TWholeFile::Write(fileName, Scramble(text));
 }
 
 QByteArray TScrambledFile::ReadScrambled(const QString& fileName) {

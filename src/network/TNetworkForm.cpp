@@ -123,6 +123,8 @@ void TNetworkForm::LoadMessageList(const QString& fileName) {
     for (const QString& text : phrases_->Messages()) AddSavedItem(text);
 }
 
+QString TNetworkForm::MessageListProblem() const { return phrases_ ? phrases_->Problem() : QString(); }
+
 void TNetworkForm::AddSavedItem(const QString& text) {
     QAction* item = menu_->addAction(text);
     connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { SavedMessageClick(item); }); });
@@ -152,10 +154,11 @@ void TNetworkForm::DeleteMessageActionExecute() {
 void TNetworkForm::SavedMessageClick(QAction* item) {
     if (messageMenuMode_ == 2) {
         const QString text = item->text();
+        messageMenuMode_ = 0;
+        // The file first: when it cannot be written the error shows and the menu keeps the item.
+        if (phrases_) phrases_->Remove(text);
         menu_->removeAction(item);
         item->deleteLater();
-        if (phrases_) phrases_->Remove(text);
-        messageMenuMode_ = 0;
         return;
     }
     messageEdit_->setText(item->text());

@@ -81,6 +81,8 @@ public:
 
     // The saved messages and their menu (messages.txt in the per-user data folder).
     void LoadMessageList(const QString& fileName);
+    // Why the saved messages were not read whole; empty when they were.
+    QString MessageListProblem() const;
     void AddMessageActionUpdate();
     void AddMessageActionExecute();
     void DeleteMessageActionExecute();

@@ -1,5 +1,6 @@
 #include "network/peer/TPeerFramer.h"
 
+#include <QByteArrayView>
 #include <array>
 
 #include "definitions/ValueConversions.h"
@@ -29,6 +30,33 @@ const std::array<Opening, 9> kOpenings = {{
 const QByteArray kChat = "chatmsg=";
 const QByteArray kBlockEnd = "</ccrdxy>";
 
+// The openings as byte arrays, made once: the skipping below looks for each of them often.
+const std::array<QByteArray, kOpenings.size() + 1>& OpeningTexts() {
+    static const std::array<QByteArray, kOpenings.size() + 1> texts = [] {
+        std::array<QByteArray, kOpenings.size() + 1> all;
+        for (std::size_t i = 0; i < kOpenings.size(); ++i) all[i] = kOpenings[i].text;
+        all[kOpenings.size()] = kChat;
+        return all;
+    }();
+    return texts;
+}
+
+// Where a chat message that starts at the front ends: at the next message that has a shape of its
+// own (a block, a named message, another chat line), else at the end of what has arrived. The three
+// fixed texts do not end it, so a player who types "CloseGame" only chats.
+qsizetype ChatEnd(const QByteArray& buffer) {
+    qsizetype end = buffer.size();
+    for (std::size_t i = 0; i < kOpenings.size(); ++i) {
+        const Opening& opening = kOpenings[i];
+        if (opening.bars == 0 && opening.kind != TPeerMessageKind::Cells) continue;
+        const qsizetype at = buffer.indexOf(OpeningTexts()[i], kChat.size());
+        if (at >= 0 && at < end) end = at;
+    }
+    const qsizetype next = buffer.indexOf(kChat, kChat.size());
+    if (next >= 0 && next < end) end = next;
+    return end;
+}
+
 QString Text(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 
 // The field of a block after key up to the next "|" (to the end for the last), the way the
@@ -54,18 +82,17 @@ void TPeerFramer::Clear() {
 bool TPeerFramer::SkipUnknown() {
     // The earliest place where a known opening starts, or a tail that may be the start of one.
     qsizetype keep = buffer_.size();
-    auto consider = [&](const QByteArray& opening) {
+    const QByteArrayView buffer(buffer_);
+    for (const QByteArray& opening : OpeningTexts()) {
         const qsizetype at = buffer_.indexOf(opening, 1);
         if (at > 0 && at < keep) keep = at;
         for (qsizetype tail = std::min<qsizetype>(opening.size() - 1, buffer_.size() - 1); tail > 0; --tail) {
-            if (opening.startsWith(buffer_.right(tail))) {
+            if (QByteArrayView(opening).startsWith(buffer.last(tail))) {
                 keep = std::min(keep, buffer_.size() - tail);
                 break;
             }
         }
-    };
-    for (const Opening& opening : kOpenings) consider(QByteArray(opening.text));
-    consider(kChat);
+    }
     if (keep <= 0) return false;
     buffer_.remove(0, keep);
     return true;
@@ -74,8 +101,7 @@ bool TPeerFramer::SkipUnknown() {
 std::optional<TPeerMessage> TPeerFramer::Next() {
     while (!buffer_.isEmpty()) {
         if (buffer_.startsWith(kChat)) {
-            qsizetype end = buffer_.indexOf(kChat, kChat.size());
-            if (end < 0) end = buffer_.size();
+            const qsizetype end = ChatEnd(buffer_);
             TPeerMessage message{TPeerMessageKind::Chat, Text(buffer_.mid(kChat.size(), end - kChat.size())), {}};
             buffer_.remove(0, end);
             return message;

@@ -38,9 +38,9 @@ struct TCellMove {
 
 // Cuts the byte stream of one connection into whole messages, in order. The wire has no
 // delimiters: fixed texts end with their text, the named messages with their closing "|", a block
-// with "</ccrdxy>", and a chat message at the next "chatmsg=" or the end of what has arrived
-// (a chat text may hold any other message's text and stays chat). Text that starts no known
-// message is skipped.
+// with "</ccrdxy>", and a chat message at the start of the next block, named message or chat line,
+// or at the end of what has arrived (a chat text may hold the fixed texts and stays chat). Text
+// that starts no known message is skipped.
 class TPeerFramer {
 public:
     static constexpr int MaxPending = 64 * 1024;
