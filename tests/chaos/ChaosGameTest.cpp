@@ -126,17 +126,6 @@ private:
     std::set<int> shots_;
 };
 
-QString CellState(const TKVPole& field, int row, int column) {
-    TPoleCell* cell = field.Cell(row, column);
-    if (!cell) return QStringLiteral("-");
-    QString text = QString::number(field.ReliefTypeAt(row, column));
-    if (TKVShipGameObject* object = cell->Object())
-        text += QLatin1Char(' ') + object->GetName() + QLatin1Char('/') +
-                QString::number(object->PartState(cell->ObjectPart())) + QLatin1Char('/') +
-                QString::number(object->GetState());
-    return text;
-}
-
 QString Mirrored(const QStringList& shots) {
     QStringList out;
     for (const QString& shot : shots)

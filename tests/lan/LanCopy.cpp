@@ -1,9 +1,23 @@
 #include "LanCopy.h"
 
 #include "field/FieldTypes.h"
+#include "field/TKVPole.h"
+#include "field/TKVShipGameObject.h"
 #include "players/TKVHumanPlayer.h"
 
 namespace karvel::test {
+
+// What a copy shows of one cell: the object on it, the part's state, the relief.
+QString CellState(const TKVPole& field, int row, int column) {
+    TPoleCell* cell = field.Cell(row, column);
+    if (!cell) return QStringLiteral("-");
+    QString text = QString::number(field.ReliefTypeAt(row, column));
+    if (TKVShipGameObject* object = cell->Object())
+        text += QLatin1Char(' ') + object->GetName() + QLatin1Char('/') +
+                QString::number(object->PartState(cell->ObjectPart())) + QLatin1Char('/') +
+                QString::number(object->GetState());
+    return text;
+}
 
 LanCopy::LanCopy(const QString& title, const QString& playerName, quint16 port)
     : folder_(QStringLiteral(KARVEL_TEST_FIXTURES) + QStringLiteral("/skin/")),

@@ -16,7 +16,15 @@
 #include "network/peer/TPeerSessionHost.h"
 #include "platform/TVirtualScheduler.h"
 
+namespace karvel {
+class TKVPole;
+}
+
 namespace karvel::test {
+
+// What a copy shows of one cell: the object on it, the part's state, the relief. Two copies in
+// step show the same at mirrored columns.
+QString CellState(const TKVPole& field, int row, int column);
 
 // One copy of the game without its window: the real game controller and peer session over the
 // fixture skin, settings in an INI file of its own, a clock of its own. Dialogs answer at once

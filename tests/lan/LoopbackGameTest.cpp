@@ -118,18 +118,6 @@ private:
     std::vector<int> aimed_;
 };
 
-// What a copy shows of one cell: the object on it, the part's state, the relief.
-QString CellState(const TKVPole& field, int row, int column) {
-    TPoleCell* cell = field.Cell(row, column);
-    if (!cell) return QStringLiteral("-");
-    QString text = QString::number(field.ReliefTypeAt(row, column));
-    if (TKVShipGameObject* object = cell->Object())
-        text += QLatin1Char(' ') + object->GetName() + QLatin1Char('/') +
-                QString::number(object->PartState(cell->ObjectPart())) + QLatin1Char('/') +
-                QString::number(object->GetState());
-    return text;
-}
-
 // A shot list as the other copy writes it.
 std::string Mirrored(const QStringList& shots) {
     QStringList out;
