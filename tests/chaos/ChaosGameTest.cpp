@@ -285,9 +285,19 @@ protected:
             const int stage = copy.Human().GetStage();
             return stage == psSetShips || stage == psAttack || stage == psKillOwnShip;
         };
+        std::mt19937 chatter(seed);
+        int lines = 0;
         while (!ended()) {
             master->scheduler.AdvanceBy(kStepMs);
             slave->scheduler.AdvanceBy(kStepMs);
+            // A chat line goes out now and then, right before or after a move, so that the two
+            // meet in one read. (Not one with a fixed text in it: a line cut by the network just
+            // before such a text cannot be told from that message on a wire without delimiters.)
+            if (plan.chat && chatter() % 5 == 0) {
+                LanCopy* speaker = copies[chatter() % 2];
+                if (speaker->session->IsConnected())
+                    speaker->session->SendChat(QStringLiteral("line %1 <b>good shot</b> | Y=3").arg(++lines));
+            }
             const bool moved = masterBot.Act() | slaveBot.Act();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (!moved) PumpUntil([&] { return ended() || canMove(*master) || canMove(*slave); }, 200);
@@ -397,6 +407,7 @@ TEST_F(ChaosGame, DelayedMergedAndCutTrafficKeepsBothCopiesAlike) {
         // close together go out as one.
         plan.burstMs = random() % 4 == 0 ? Between(random, 3, 10) : 0;
         plan.cutPercent = Between(random, 0, 60);
+        plan.chat = random() % 2 == 0;
         return plan;
     });
 }
@@ -410,6 +421,7 @@ TEST_F(ChaosGame, InjectedBytesAreSkippedOrReportedAndChangeNothing) {
         plan.noisePercent = Between(random, 5, 40);
         plan.brokenBlockPercent = Between(random, 0, 10);
         plan.strayPercent = Between(random, 0, 10);
+        plan.chat = random() % 2 == 0;
         return plan;
     });
 }

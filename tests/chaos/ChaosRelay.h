@@ -26,6 +26,7 @@ struct FaultPlan {
     qint64 dropAfterBytes = -1;   // both connections end once this many bytes have passed
     bool dropWithReset = false;   // ended by a reset instead of a close
     bool overflowAtDrop = false;  // instead of ending: an unfinished block of 70 KB to the listener
+    bool chat = false;            // not the relay's doing: the players chat between their moves
 };
 
 // What the relay did, by kind.

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <array>
+#include <vector>
 
 #include "definitions/ValueConversions.h"
 
@@ -41,20 +42,40 @@ const std::array<QByteArray, kOpenings.size() + 1>& OpeningTexts() {
     return texts;
 }
 
-// Where a chat message that starts at the front ends: at the next message that has a shape of its
-// own (a block, a named message, another chat line), else at the end of what has arrived. The three
-// fixed texts do not end it, so a player who types "CloseGame" only chats.
+// The openings of the messages that have a shape of their own (a block, a named message, a chat
+// line): they end a chat line. The three fixed texts do not, so a player who types "CloseGame" only
+// chats.
+const std::vector<QByteArray>& ShapedOpenings() {
+    static const std::vector<QByteArray> shaped = [] {
+        std::vector<QByteArray> all;
+        for (const Opening& opening : kOpenings)
+            if (opening.bars > 0 || opening.kind == TPeerMessageKind::Cells) all.emplace_back(opening.text);
+        all.push_back(kChat);
+        return all;
+    }();
+    return shaped;
+}
+
+// Where a chat message that starts at the front ends: at the next shaped message, else at the end of
+// what has arrived.
 qsizetype ChatEnd(const QByteArray& buffer) {
     qsizetype end = buffer.size();
-    for (std::size_t i = 0; i < kOpenings.size(); ++i) {
-        const Opening& opening = kOpenings[i];
-        if (opening.bars == 0 && opening.kind != TPeerMessageKind::Cells) continue;
-        const qsizetype at = buffer.indexOf(OpeningTexts()[i], kChat.size());
+    for (const QByteArray& opening : ShapedOpenings()) {
+        const qsizetype at = buffer.indexOf(opening, kChat.size());
         if (at >= 0 && at < end) end = at;
     }
-    const qsizetype next = buffer.indexOf(kChat, kChat.size());
-    if (next >= 0 && next < end) end = next;
     return end;
+}
+
+// The longest end of a chat line that is the start of a shaped message, cut by the network; empty
+// when there is none.
+QByteArray OpeningCutAtEnd(QByteArrayView line) {
+    for (qsizetype tail = line.size(); tail > 0; --tail) {
+        const QByteArrayView last = line.last(tail);
+        for (const QByteArray& opening : ShapedOpenings())
+            if (opening.size() > tail && QByteArrayView(opening).startsWith(last)) return last.toByteArray();
+    }
+    return {};
 }
 
 QString Text(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
@@ -76,7 +97,25 @@ QString TakeField(QString& rest, const QString& key, bool last) {
 
 void TPeerFramer::Clear() {
     buffer_.clear();
+    chatTail_.clear();
     overflowed_ = false;
+}
+
+void TPeerFramer::Append(const QByteArray& bytes) {
+    if (!chatTail_.isEmpty() && buffer_.isEmpty() && !bytes.isEmpty()) {
+        // "chatmsg=Ann::hi<ccr" then "dxy>...": the block is whole again (the chat line kept the cut
+        // characters, which is all a wire without delimiters allows).
+        const QByteArray joined = chatTail_ + bytes;
+        for (const QByteArray& opening : ShapedOpenings()) {
+            const qsizetype common = std::min(opening.size(), joined.size());
+            if (QByteArrayView(joined).first(common) == QByteArrayView(opening).first(common)) {
+                buffer_ = chatTail_;
+                break;
+            }
+        }
+    }
+    chatTail_.clear();
+    buffer_.append(bytes);
 }
 
 bool TPeerFramer::SkipUnknown() {
@@ -102,6 +141,7 @@ std::optional<TPeerMessage> TPeerFramer::Next() {
     while (!buffer_.isEmpty()) {
         if (buffer_.startsWith(kChat)) {
             const qsizetype end = ChatEnd(buffer_);
+            if (end == buffer_.size()) chatTail_ = OpeningCutAtEnd(QByteArrayView(buffer_).sliced(kChat.size()));
             TPeerMessage message{TPeerMessageKind::Chat, Text(buffer_.mid(kChat.size(), end - kChat.size())), {}};
             buffer_.remove(0, end);
             return message;

@@ -45,7 +45,7 @@ class TPeerFramer {
 public:
     static constexpr int MaxPending = 64 * 1024;
 
-    void Append(const QByteArray& bytes) { buffer_.append(bytes); }
+    void Append(const QByteArray& bytes);
     // The next whole message, or nothing until more has arrived.
     std::optional<TPeerMessage> Next();
     // More than MaxPending bytes wait without making a whole message: the peer is not speaking
@@ -65,6 +65,9 @@ private:
     bool SkipUnknown();
 
     QByteArray buffer_;
+    // The end of a chat line that ran to the end of what had arrived, when it may be the start of a
+    // message cut by the network: the next read that goes on with that message gets it back.
+    QByteArray chatTail_;
     bool overflowed_ = false;
 };
 
