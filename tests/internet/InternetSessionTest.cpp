@@ -2,6 +2,7 @@
 // opponent is invited, a connected peer withdraws this player from the server, and a session that
 // turns to the computer either waits on in the background or withdraws.
 #include <QEventLoop>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -153,6 +154,85 @@ TEST(InternetSession, TurningToTheComputerWaitsInTheBackgroundOrWithdraws) {
     // Not waiting any more: nothing to withdraw.
     copy.session.LeaveSession(false);
     EXPECT_EQ(copy.server.Seen().size(), 2);
+}
+
+// The game's end message opens inside the read handler of the last move. The peer leaves while it is
+// open, and the player (from the setup, or an accepted invitation) connects to the next opponent: that
+// opponent's approval must be read, although the old connection's handler is still below the message.
+class CopyWithEndMessage : public Copy {
+public:
+    void ChatLineArrived(const QString& line) override {
+        if (line != "Bob::you lose" || !whileMessageOpen) return;
+        QEventLoop message;
+        QTimer::singleShot(0, &message, [&] {
+            whileMessageOpen();
+            message.quit();
+        });
+        message.exec();
+    }
+    std::function<void()> whileMessageOpen;
+};
+
+TEST(InternetSession, ANewPeersApprovalIsReadWhileTheOldPeersMessageIsOpen) {
+    CopyWithEndMessage copy;
+    QTcpServer peers;
+    ASSERT_TRUE(peers.listen(QHostAddress::LocalHost, copy.port));
+    std::vector<QTcpSocket*> accepted;
+    QObject::connect(&peers, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = peers.nextPendingConnection()) {
+            accepted.push_back(socket);
+            // The second opponent approves the game it is asked for.
+            if (accepted.size() == 2)
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (socket->readAll().contains("StartNewGame=")) socket->write("ApprovedPlayerName=Cid|");
+                });
+        }
+    });
+    auto awaitAccepted = [&](size_t count) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (accepted.size() >= count) loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return accepted.size() >= count;
+    };
+
+    copy.session.ConnectToOpponent("127.0.0.1");
+    ASSERT_TRUE(copy.session.IsConnected());
+    ASSERT_TRUE(awaitAccepted(1));
+
+    bool approved = false, messageClosed = false;
+    copy.whileMessageOpen = [&] {
+        struct Close {
+            bool& closed;
+            ~Close() { closed = true; }
+        } close{messageClosed};
+        accepted[0]->abort();  // the old peer is gone
+        QEventLoop gone;
+        QTimer::singleShot(200, &gone, &QEventLoop::quit);
+        gone.exec();
+        copy.session.ConnectToOpponent("127.0.0.1");
+        if (!awaitAccepted(2) || !copy.session.IsConnected()) return;
+        approved = copy.session.RequestNewGame(0);
+    };
+    accepted[0]->write("chatmsg=Bob::you lose");
+    QEventLoop play;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &play, [&] {
+        if (messageClosed) play.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(8000, &play, &QEventLoop::quit);
+    play.exec();
+
+    EXPECT_TRUE(approved);
+    EXPECT_EQ(copy.session.OpponentName(), "Cid");
+    // The connection wait, then the new game's wait ended by the approval (not by the time limit).
+    EXPECT_EQ(copy.results.back(), 1);
+    EXPECT_TRUE(copy.infos.contains("2:Your opponent left the game"));
 }
 
 }  // namespace

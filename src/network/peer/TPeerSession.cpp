@@ -387,13 +387,16 @@ void TPeerSession::ClientSocketRead(QTcpSocket* socket) {
         Changed();
         found->second.Append(bytes);
     }
-    // A dialog opened by a handler below may read again: the outer loop takes what it appended.
-    if (processing_ || paused_) return;
-    processing_ = true;
+    // A dialog opened by a handler of this socket below may read again: the outer loop takes what it
+    // appended. Another socket's loop does not: the connection it served may be gone while its dialog
+    // stays open, and a new peer's messages must not wait for that dialog.
+    if (reading_.count(socket) > 0 || paused_) return;
+    reading_.insert(socket);
     struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{processing_};
+        std::set<QTcpSocket*>& reading;
+        QTcpSocket* socket;
+        ~Done() { reading.erase(socket); }
+    } done{reading_, socket};
     while (!paused_) {
         found = framers_.find(socket);
         if (found == framers_.end()) return;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "network/peer/TPeerFramer.h"
@@ -136,9 +137,10 @@ private:
     bool requesting_ = false;
     bool requestedGame_ = false;
     bool peerSettles_ = false;
-    // Set while messages are taken from a buffer (a dialog inside a handler may read again), and
-    // while an approved game is being built (what follows the approval belongs to that game).
-    bool processing_ = false;
+    // The sockets whose buffers are being read (a dialog inside a handler may read again), and
+    // whether reading waits while an approved game is being built (what follows the approval belongs
+    // to that game).
+    std::set<QTcpSocket*> reading_;
     bool paused_ = false;
     QStringList problems_;
     int handlerDepth_ = 0;
