@@ -121,6 +121,10 @@ int main(int argc, char** argv) {
     QStringList arguments = app.arguments();
     arguments.removeFirst();
 
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        Print(stdout, SimUsage());
+        return 0;
+    }
     SimOptions options;
     QString error;
     if (!ParseSimOptions(arguments, options, error)) {
