@@ -13,7 +13,7 @@ packages=(
   libpulse-dev
   fonts-liberation2
   xvfb xauth
-  tinyproxy
+  tinyproxy iproute2
 )
 
 missing=()

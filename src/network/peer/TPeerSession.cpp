@@ -9,6 +9,7 @@
 #include "network/peer/PeerAddressRule.h"
 #include "network/peer/TPeerSessionHost.h"
 #include "platform/HandlerGuard.h"
+#include "platform/TcpKeepAlive.h"
 
 namespace karvel {
 
@@ -118,6 +119,8 @@ bool TPeerSession::IsConnected() const { return OpenConnection() != nullptr; }
 void TPeerSession::Watch(QTcpSocket* socket) {
     framers_[socket];
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // An accepted socket is connected already; an outgoing one gets it once it connects.
+    EnableTcpKeepAlive(socket->socketDescriptor(), keepAlive_);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
         Guarded([&] {
             const THandlerScope scope(*this);
@@ -343,6 +346,7 @@ void TPeerSession::SendPlacementDone(bool peerWasFirst) {
 }
 
 void TPeerSession::ClientSocketConnect() {
+    if (client_) EnableTcpKeepAlive(client_->socketDescriptor(), keepAlive_);
     peerSettles_ = false;
     Connected(false);
 }

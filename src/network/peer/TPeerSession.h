@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "network/peer/TPeerFramer.h"
+#include "platform/TcpKeepAlive.h"
 #include "players/TPeerLink.h"
 
 class QTcpServer;
@@ -33,6 +34,8 @@ public:
     // For tests: the port and the address to listen on (the game listens on every address of
     // port 1024).
     void SetEndpoint(quint16 port, const QHostAddress& listenAddress);
+    // For tests: how soon a silently dead link is given up (the game's default is about a minute).
+    void SetKeepAlive(const TKeepAlive& keepAlive) { keepAlive_ = keepAlive; }
 
     // The matchmaking client of the Internet waits, invitations and removals; not owned. Without
     // one the session plays on the LAN only.
@@ -121,6 +124,7 @@ private:
     TMatchmaker* matchmaker_ = nullptr;
     quint16 port_ = kGamePort;
     QHostAddress listenAddress_ = QHostAddress::Any;
+    TKeepAlive keepAlive_;
     std::unique_ptr<QTcpServer> server_;
     QTcpSocket* client_ = nullptr;  // owned by this object
     QString clientHost_;
