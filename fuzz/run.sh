@@ -44,8 +44,10 @@ run_one() {
   local work="$build/corpus/$name"  # what the runs learn stays here; the committed seeds stay small
   local crashes="$here/crashes/$name"
   mkdir -p "$work" "$crashes"
+  # libFuzzer's own leak check is off, as LeakSanitizer is: it would only run again, for nothing,
+  # the first thousand inputs whose mallocs and frees differ.
   local options=(-max_total_time="$seconds" -artifact_prefix="$crashes/" -print_final_stats=1 -timeout=10
-    -rss_limit_mb=2560)
+    -rss_limit_mb=2560 -detect_leaks=0)
   [ -f "$here/dict/$name.dict" ] && options+=(-dict="$here/dict/$name.dict")
   # KARVEL_FUZZ_FORK=N runs N worker processes for the target (libFuzzer's fork mode).
   [ "${KARVEL_FUZZ_FORK:-0}" -gt 1 ] && options+=(-fork="$KARVEL_FUZZ_FORK")

@@ -1,6 +1,7 @@
 #include "definitions/ConfigLines.h"
 
 #include <QFile>
+#include <utility>
 
 #include "definitions/ValueConversions.h"
 #include "platform/GameError.h"
@@ -35,18 +36,18 @@ QString TrimControl(const QString& s) {
 }  // namespace
 
 void PrepareConfigLines(QStringList& lines) {
-    for (qsizetype i = 0; i < lines.size();) {
+    // Kept lines move up in place: removing each dropped line on its own would copy the rest of the
+    // list every time.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = TrimControl(lines[i]);
         const qsizetype comment = line.indexOf(QLatin1String("//"));
-        if (line.isEmpty() || comment == 0) {
-            lines.removeAt(i);
-            continue;
-        }
+        if (line.isEmpty() || comment == 0) continue;
         // The part before a comment is kept as it is: blanks before "//" stay in the value.
         if (comment > 0) line.truncate(comment);
-        lines[i] = line;
-        ++i;
+        lines[kept++] = std::move(line);
     }
+    lines.resize(kept);
 }
 
 QStringList LoadPreparedConfigFile(const QString& path) {

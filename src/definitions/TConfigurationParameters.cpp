@@ -1,6 +1,7 @@
 #include "definitions/TConfigurationParameters.h"
 
 #include "definitions/ConfigLines.h"
+#include "platform/GameError.h"
 
 namespace karvel {
 
@@ -14,17 +15,49 @@ TConfigurationParameters TConfigurationParameters::FromLines(QStringList lines) 
     return params;
 }
 
-QString TConfigurationParameters::TakeValue(const QString& name) {
+void TConfigurationParameters::Index() {
+    indexed_ = true;
+    taken_.assign(static_cast<std::size_t>(lines_.size()), false);
+    QString name, value;
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        if (!lines_[i].contains(name)) continue;
-        QString parsedName, value;
         int index = -1;
-        if (ParseConfigLine(lines_[i], parsedName, value, index) && parsedName == name) {
-            lines_.removeAt(i);
-            return value;
+        try {
+            if (ParseConfigLine(lines_[i], name, value, index)) byName_[name].append(i);
+        } catch (const EConvertError&) {
+            unreadable_.append(i);
         }
     }
-    return QString();
+}
+
+QString TConfigurationParameters::TakeValue(const QString& name) {
+    if (!indexed_) Index();
+    const auto found = byName_.find(name);
+    const qsizetype line = found == byName_.end() || found->isEmpty() ? lines_.size() : found->first();
+    for (const qsizetype bad : unreadable_) {
+        if (bad >= line) break;
+        if (!taken_[static_cast<std::size_t>(bad)] && lines_[bad].contains(name)) {
+            QString parsedName, value;
+            int index = -1;
+            ParseConfigLine(lines_[bad], parsedName, value, index);  // raises the conversion error
+        }
+    }
+    if (line == lines_.size()) return QString();
+    found->removeFirst();
+    taken_[static_cast<std::size_t>(line)] = true;
+    remainingStale_ = true;
+    const QString& text = lines_[line];
+    return text.mid(text.indexOf(QLatin1Char('=')) + 1);
+}
+
+const QStringList& TConfigurationParameters::Lines() const {
+    if (!indexed_) return lines_;
+    if (remainingStale_) {
+        remaining_.clear();
+        for (qsizetype i = 0; i < lines_.size(); ++i)
+            if (!taken_[static_cast<std::size_t>(i)]) remaining_.append(lines_[i]);
+        remainingStale_ = false;
+    }
+    return remaining_;
 }
 
 }  // namespace karvel

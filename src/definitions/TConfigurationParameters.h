@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace karvel {
 
@@ -15,14 +18,27 @@ public:
     static TConfigurationParameters FromLines(QStringList lines);
 
     // The value of the first remaining line named exactly `name` (its index plays no part), which
-    // is removed; the empty string when there is none.
+    // is removed; the empty string when there is none. Raises EConvertError when a remaining line
+    // before it (or any, when there is none) holds `name` and an index that is not a number.
     QString TakeValue(const QString& name);
 
-    const QStringList& Lines() const { return lines_; }
+    // The lines not taken yet, in file order.
+    const QStringList& Lines() const;
 
 private:
     TConfigurationParameters() = default;
-    QStringList lines_;
+    void Index();
+
+    QStringList lines_;  // as loaded
+    std::vector<bool> taken_;
+    // Each name's lines in file order; a skin asks for hundreds of names, so none is looked for
+    // by reading the whole file again.
+    QHash<QString, QList<qsizetype>> byName_;
+    // Lines whose index is not a number: taking any name they hold raises, as reading them would.
+    QList<qsizetype> unreadable_;
+    bool indexed_ = false;
+    mutable QStringList remaining_;
+    mutable bool remainingStale_ = true;
 };
 
 }  // namespace karvel

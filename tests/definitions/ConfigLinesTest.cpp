@@ -91,6 +91,17 @@ TEST(TakeValue, ConsumesLinesInOrderWithExactCaseNames) {
     EXPECT_EQ(params.Lines().size(), 2);
 }
 
+TEST(TakeValue, RaisesForALineBeforeTheMatchThatHoldsTheNameAndABadIndex) {
+    auto params = TConfigurationParameters::FromLines({QStringLiteral("size=1"), QStringLiteral("sizes[x]=2"),
+                                                       QStringLiteral("size=3"), QStringLiteral("other[y]=4")});
+    EXPECT_EQ(params.TakeValue(QStringLiteral("size")), QStringLiteral("1"));
+    EXPECT_THROW(params.TakeValue(QStringLiteral("size")), EConvertError);  // "sizes[x]" comes first now
+    EXPECT_EQ(params.TakeValue(QStringLiteral("none")), QString());
+    EXPECT_THROW(params.TakeValue(QStringLiteral("other")), EConvertError);  // none named so, but "other[y]" holds it
+    EXPECT_EQ(params.Lines(),
+              QStringList({QStringLiteral("sizes[x]=2"), QStringLiteral("size=3"), QStringLiteral("other[y]=4")}));
+}
+
 TEST(SplitNumberPair, SplitsRowAndColumnAndRefusesHalfAPair) {
     int a = 0, b = 0;
     SplitNumberPair(QStringLiteral("4,12"), a, b);

@@ -147,8 +147,9 @@ std::optional<TPeerMessage> TPeerFramer::Next() {
             return message;
         }
         bool waiting = false;
-        for (const Opening& opening : kOpenings) {
-            const QByteArray start(opening.text);
+        for (std::size_t i = 0; i < kOpenings.size(); ++i) {
+            const Opening& opening = kOpenings[i];
+            const QByteArray& start = OpeningTexts()[i];
             if (!buffer_.startsWith(start)) {
                 if (start.startsWith(buffer_)) waiting = true;
                 continue;
