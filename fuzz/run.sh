@@ -4,7 +4,7 @@
 # its input under fuzz/crashes/TARGET/ and a copy under fuzz/regress/TARGET/, which the replay test
 # (ctest -L fuzz) runs from then on. Ends with a table of targets, executions, edges and crashes;
 # build-fuzz/totals.tsv adds up the executions of every run. KARVEL_FUZZ_PARALLEL=N runs N targets at
-# a time; KARVEL_FUZZ_FORK=N gives each target N worker processes.
+# a time; KARVEL_FUZZ_WORKERS=N (or KARVEL_FUZZ_FORK=N) gives each target N worker processes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -49,8 +49,15 @@ run_one() {
   local options=(-max_total_time="$seconds" -artifact_prefix="$crashes/" -print_final_stats=1 -timeout=10
     -rss_limit_mb=2560 -detect_leaks=0)
   [ -f "$here/dict/$name.dict" ] && options+=(-dict="$here/dict/$name.dict")
-  # KARVEL_FUZZ_FORK=N runs N worker processes for the target (libFuzzer's fork mode).
+  # KARVEL_FUZZ_FORK=N runs N worker processes for the target (libFuzzer's fork mode);
+  # KARVEL_FUZZ_WORKERS=N runs N whole fuzzers on the one corpus, each with a log of its own in
+  # $build/run-NAME/ (about twice the executions of fork mode, which restarts and merges often).
+  local workers=${KARVEL_FUZZ_WORKERS:-0}
   [ "${KARVEL_FUZZ_FORK:-0}" -gt 1 ] && options+=(-fork="$KARVEL_FUZZ_FORK")
+  [ "$workers" -gt 1 ] && options+=(-jobs="$workers" -workers="$workers")
+  local rundir="$build/run-$name"
+  rm -rf "$rundir"
+  mkdir -p "$rundir"
   # libunrar reserves its dictionary up front, and a damaged header can ask for 4 GiB: mapped
   # lazily and harmless in the game, so the archive target gets room above that.
   [ "$name" = archive ] && options+=(-malloc_limit_mb=4600)
@@ -62,7 +69,7 @@ run_one() {
   local log="$build/$name.log"
   local before after rc=0
   before=$(find "$crashes" -type f | wc -l)
-  (cd "$build" && ASAN_OPTIONS=$asan "$program" "${options[@]}" "$work" "$here/corpus/$name" >"$log" 2>&1) || rc=1
+  (cd "$rundir" && ASAN_OPTIONS=$asan "$program" "${options[@]}" "$work" "$here/corpus/$name" >"$log" 2>&1) || rc=1
   after=$(find "$crashes" -type f | wc -l)
   for found in "$crashes"/*; do
     [ -f "$found" ] || continue
@@ -70,10 +77,17 @@ run_one() {
     cp -n "$found" "$here/regress/$name/"
   done
   local execs edges
-  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1 || true)
-  # Fork mode prints no final statistics; its progress lines count every worker's executions.
-  [ -z "$execs" ] && execs=$(grep -oE '^#[0-9]+: cov' "$log" | tr -dc '0-9\n' | tail -1 || true)
-  edges=$(grep -oE 'cov: [0-9]+' "$log" | awk '{print $2}' | tail -1 || true)
+  if [ "$workers" -gt 1 ]; then
+    # Each worker's final statistics, added up; the edges of the one that saw most.
+    execs=$(cat "$rundir"/fuzz-*.log 2>/dev/null | grep -o 'stat::number_of_executed_units: [0-9]*' |
+      awk '{s += $2} END {print s + 0}')
+    edges=$(cat "$rundir"/fuzz-*.log 2>/dev/null | grep -oE 'cov: [0-9]+' | awk '$2 > m {m = $2} END {print m + 0}')
+  else
+    execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1 || true)
+    # Fork mode prints no final statistics; its progress lines count every worker's executions.
+    [ -z "$execs" ] && execs=$(grep -oE '^#[0-9]+: cov' "$log" | tr -dc '0-9\n' | tail -1 || true)
+    edges=$(grep -oE 'cov: [0-9]+' "$log" | awk '{print $2}' | tail -1 || true)
+  fi
   printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${execs:-0}" "${edges:-0}" "$((after - before))" "$rc" >"$build/$name.row"
 }
 
