@@ -285,6 +285,7 @@ TEST_F(LoopbackGame, PeerThatVanishesIsReportedAsLeaving) {
     ASSERT_TRUE(PumpUntil([this] { return master_->setupOpened > 0; }));
     EXPECT_TRUE(master_->infos.contains(QStringLiteral("Your opponent left the game")));
     EXPECT_FALSE(master_->session->IsConnected());
+    EXPECT_EQ(master_->session->ErrorCount(), 0);  // a closed connection is no socket error
 }
 
 TEST_F(LoopbackGame, LeavingSendsCloseGame) {
@@ -293,6 +294,7 @@ TEST_F(LoopbackGame, LeavingSendsCloseGame) {
     ASSERT_TRUE(PumpUntil([this] { return slave_->setupOpened > 0; }));
     EXPECT_TRUE(slave_->infos.contains(QStringLiteral("Your opponent left the game")));
     EXPECT_FALSE(slave_->session->IsConnected());
+    EXPECT_EQ(slave_->session->ErrorCount(), 0);
     EXPECT_EQ(master_->setupOpened, 0);
 }
 

@@ -515,9 +515,11 @@ void TPeerSession::HandleRequest(const TPeerMessage& message) {
 }
 
 void TPeerSession::ClientSocketError(QTcpSocket* socket) {
+    // Qt reports a peer's ordinary close as an error too; the disconnect handles it, and it is
+    // no socket error to count.
+    if (socket->error() == QAbstractSocket::RemoteHostClosedError) return;
     ++errorCount_;
     Changed();
-    if (socket->error() == QAbstractSocket::RemoteHostClosedError) return;  // the disconnect reports it
     if (socket->state() == QAbstractSocket::ConnectedState) return;
     CloseConnections();
     host_.ShowInfo(ikError, QStringLiteral("Socket error"));
