@@ -166,14 +166,7 @@ bool TMainForm::FormCreate() {
     });
     // A settings file or saved messages the game cannot use are reported once the window is up.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            Guarded([this] {
-                for (const QString& problem : {registry_->Problem(), networkForm_->MessageListProblem()})
-                    if (!problem.isEmpty()) ShowInfo(ikError, problem);
-            });
-        },
-        Qt::QueuedConnection);
+        this, [this] { Guarded([this] { ReportStartupProblems(); }); }, Qt::QueuedConnection);
     if (!built && packages_->SkinFileName() != TAppPaths::DefaultSkinPackage()) {
         // A stored skin that unpacks but does not load: the game comes up with its own skin.
         packages_->SetSkinFileName(TAppPaths::DefaultSkinPackage());
@@ -315,8 +308,31 @@ void TMainForm::ChooseLevel(int level) {
     UpdateActions();
 }
 
+void TMainForm::ReportStartupProblems() {
+    if (startupReport_ != StartupReport::Pending) return;
+    startupReport_ = StartupReport::Showing;
+    // The game timer goes on while a message waits, and its first tick asks for the setup dialog,
+    // which would cover the message: it waits for the player's answer.
+    try {
+        for (const QString& problem : {registry_->Problem(), networkForm_->MessageListProblem()})
+            if (!problem.isEmpty()) ShowInfo(ikError, problem);
+    } catch (...) {
+        startupReport_ = StartupReport::Done;
+        throw;
+    }
+    startupReport_ = StartupReport::Done;
+    if (setupAfterReport_) {
+        setupAfterReport_ = false;
+        OpenSetup();
+    }
+}
+
 void TMainForm::OpenSetup() {
     if (!setupForm_ || setupForm_->isVisible()) return;
+    if (startupReport_ == StartupReport::Showing) {
+        setupAfterReport_ = true;
+        return;
+    }
     settings_->ReadRightPlayerType();
     settings_->ReadSettings();
     controller_->SetLevelSetting(settings_->Level());

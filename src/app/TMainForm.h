@@ -136,6 +136,9 @@ private:
     void ApplyLabelSkin(int index, const TMainLabelSkin& skin);
     void SetLabelsVisible(bool visible);
     void ConnectSetupForm();
+    // A settings file or saved messages the game cannot use, said once, as soon as the event loop
+    // runs; a setup dialog asked for meanwhile opens once the player has read them.
+    void ReportStartupProblems();
     void SaveMatch();
     void LoadMatch();
     void FormDestroy();
@@ -184,6 +187,9 @@ private:
     int cursor_ = 15;
     bool minimized_ = false;
     bool created_ = false;
+    enum class StartupReport { Pending, Showing, Done };
+    StartupReport startupReport_ = StartupReport::Pending;
+    bool setupAfterReport_ = false;
     bool anotherCopyRuns_ = false;
     bool destroyed_ = false;
 };

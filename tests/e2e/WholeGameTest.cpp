@@ -2,10 +2,12 @@
 // the mouse, in virtual time.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -465,6 +467,38 @@ TEST_F(GameWindow, ExitShortcutLeavesNoPackageFilesAndOneCopyRunsAtATime) {
     const QStringList left =
         QDir(packages).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+// A settings file that is not one: the player hears of it before the first setup dialog, and the
+// game goes on with its defaults.
+class BrokenSettingsWindow : public GameWindow {
+protected:
+    void SetUp() override {
+        QDir().mkpath(QFileInfo(TAppPaths::SettingsFile()).path());
+        QFile file(TAppPaths::SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x00\x01\xff\xfe not a settings file", 24));
+        file.close();
+        GameWindow::SetUp();
+    }
+    void TearDown() override {
+        GameWindow::TearDown();
+        QFile::remove(TAppPaths::SettingsFile());
+    }
+};
+
+TEST_F(BrokenSettingsWindow, SaysSoBeforeTheFirstSetupDialog) {
+    // The report waits for the event loop; the game timer goes on ticking while it is shown, as a
+    // real one does, and its first tick asks for the setup dialog.
+    QTimer::singleShot(0, form_.get(), [this] { scheduler_.AdvanceBy(2000); });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(AdvanceUntil([&] { return Human().GetStage() == psSetShips; }, 5000));
+    const auto& seen = clicker_->SeenDialogs();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].kind, ModalClicker::Information);
+    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("is not a settings file"))) << seen[0].text.toStdString();
+    EXPECT_EQ(seen[1].kind, ModalClicker::Setup);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
