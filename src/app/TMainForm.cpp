@@ -309,28 +309,18 @@ void TMainForm::ChooseLevel(int level) {
 }
 
 void TMainForm::ReportStartupProblems() {
-    if (startupReport_ != StartupReport::Pending) return;
-    startupReport_ = StartupReport::Showing;
-    // The game timer goes on while a message waits, and its first tick asks for the setup dialog,
-    // which would cover the message: it waits for the player's answer.
-    try {
-        for (const QString& problem : {registry_->Problem(), networkForm_->MessageListProblem()})
-            if (!problem.isEmpty()) ShowInfo(ikError, problem);
-    } catch (...) {
-        startupReport_ = StartupReport::Done;
-        throw;
-    }
-    startupReport_ = StartupReport::Done;
-    if (setupAfterReport_) {
-        setupAfterReport_ = false;
-        OpenSetup();
-    }
+    if (startupProblemsReported_) return;
+    startupProblemsReported_ = true;
+    for (const QString& problem : {registry_->Problem(), networkForm_->MessageListProblem()})
+        if (!problem.isEmpty()) ShowInfo(ikError, problem);
 }
 
 void TMainForm::OpenSetup() {
     if (!setupForm_ || setupForm_->isVisible()) return;
-    if (startupReport_ == StartupReport::Showing) {
-        setupAfterReport_ = true;
+    // The game timer's first tick, a peer that leaves after "You lose": the setup dialog is asked
+    // for while a message waits for its answer, and opens once it has one.
+    if (openInfos_ > 0) {
+        setupWaiting_ = true;
         return;
     }
     settings_->ReadRightPlayerType();
@@ -454,7 +444,19 @@ void TMainForm::LayoutObjectButtons() { strip_->LayoutObjectButtons(); }
 
 int TMainForm::ShowInfo(int kind, const QString& text) {
     if (!info_) return 2;
+    struct Open {
+        TMainForm& form;
+        explicit Open(TMainForm& f) : form(f) { ++form.openInfos_; }
+        ~Open() { form.InfoClosed(); }
+    } open(*this);
     return info_->ShowInfo(kind, text);
+}
+
+void TMainForm::InfoClosed() {
+    if (--openInfos_ > 0 || !setupWaiting_) return;
+    setupWaiting_ = false;
+    // After the handler that showed the message has ended, as if the dialog had been asked for then.
+    QTimer::singleShot(0, this, [this] { Guarded([this] { OpenSetup(); }); });
 }
 
 void TMainForm::ShowMessage(const QString& text) { QMessageBox::warning(this, kTitle, text); }

@@ -137,8 +137,10 @@ private:
     void SetLabelsVisible(bool visible);
     void ConnectSetupForm();
     // A settings file or saved messages the game cannot use, said once, as soon as the event loop
-    // runs; a setup dialog asked for meanwhile opens once the player has read them.
+    // runs.
     void ReportStartupProblems();
+    // The last open message was answered: a setup dialog asked for meanwhile opens now.
+    void InfoClosed();
     void SaveMatch();
     void LoadMatch();
     void FormDestroy();
@@ -187,9 +189,10 @@ private:
     int cursor_ = 15;
     bool minimized_ = false;
     bool created_ = false;
-    enum class StartupReport { Pending, Showing, Done };
-    StartupReport startupReport_ = StartupReport::Pending;
-    bool setupAfterReport_ = false;
+    bool startupProblemsReported_ = false;
+    // Messages waiting for their answer; a setup dialog would cover them, so it waits too.
+    int openInfos_ = 0;
+    bool setupWaiting_ = false;
     bool anotherCopyRuns_ = false;
     bool destroyed_ = false;
 };

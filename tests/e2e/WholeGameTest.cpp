@@ -470,6 +470,21 @@ TEST_F(GameWindow, ExitShortcutLeavesNoPackageFilesAndOneCopyRunsAtATime) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
+TEST_F(GameWindow, SetupAskedForWhileAMessageWaitsOpensOnceItIsAnswered) {
+    StartFirstGame();
+    ASSERT_FALSE(HasFatalFailure());
+    // As when the peer leaves while "You lose" waits for its answer: the handler of the read asks
+    // for the setup dialog.
+    const QString lose = QStringLiteral("You lose");
+    QTimer::singleShot(0, form_.get(), [this] { form_->OpenSetup(); });
+    form_->ShowInfo(ikLose, lose);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicker_->Count(ModalClicker::Setup) == 2; }));
+    const auto& seen = clicker_->SeenDialogs();
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[seen.size() - 2].text, lose);
+    EXPECT_EQ(seen.back().kind, ModalClicker::Setup);
+}
+
 // A settings file that is not one: the player hears of it before the first setup dialog, and the
 // game goes on with its defaults.
 class BrokenSettingsWindow : public GameWindow {
@@ -492,7 +507,7 @@ TEST_F(BrokenSettingsWindow, SaysSoBeforeTheFirstSetupDialog) {
     // The report waits for the event loop; the game timer goes on ticking while it is shown, as a
     // real one does, and its first tick asks for the setup dialog.
     QTimer::singleShot(0, form_.get(), [this] { scheduler_.AdvanceBy(2000); });
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicker_->Count(ModalClicker::Setup) == 1; }));
     ASSERT_TRUE(AdvanceUntil([&] { return Human().GetStage() == psSetShips; }, 5000));
     const auto& seen = clicker_->SeenDialogs();
     ASSERT_EQ(seen.size(), 2u);
