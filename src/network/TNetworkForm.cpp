@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "field/FieldTypes.h"
 #include "network/TChatPhrases.h"
@@ -286,16 +288,30 @@ void TNetworkForm::SessionChanged() {
     cancelButton_->setEnabled(session_->CancelEnabled());
 }
 
+void TNetworkForm::PlaceBelow(QWidget& main) {
+    QRect frame = main.frameGeometry();
+    const int height = frameGeometry().height();
+    int top = frame.top() + frame.height() + 1;
+    if (const QScreen* screen = main.screen()) {
+        const QRect room = screen->availableGeometry();
+        const int overflow = top + height - 1 - room.bottom();
+        const int up = std::min(overflow, frame.top() - room.top());
+        if (up > 0) {
+            main.move(main.pos() - QPoint(0, up));
+            top -= up;
+        }
+        // A screen too small for both: this window stays on it, over the main window's foot.
+        top = std::max(room.top(), std::min(top, room.bottom() + 1 - height));
+    }
+    move(frame.left(), top);
+}
+
 void TNetworkForm::showEvent(QShowEvent* event) {
     TSkinnedDialog::showEvent(event);
     if (event->spontaneous()) return;
     Guarded([this] {
         QWidget* main = parentWidget();
-        if (main && !shownBefore_) {
-            // The first time it opens directly below the main window.
-            const QRect frame = main->frameGeometry();
-            move(frame.left(), frame.top() + frame.height() + 1);
-        }
+        if (main && !shownBefore_) PlaceBelow(*main);
         shownBefore_ = true;
         if (main && main->isHidden()) main->show();
         hiddenByMinimize_ = false;

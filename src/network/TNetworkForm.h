@@ -157,6 +157,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The first time it opens directly below the main window. Where the screen ends too soon for
+    // that, the main window moves up as far as it must and may, so that neither hides the other.
+    void PlaceBelow(QWidget& main);
     TDialogPicButton* NewButton(void (TNetworkForm::*handler)());
 
     QLineEdit* messageEdit_;

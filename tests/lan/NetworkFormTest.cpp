@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,36 @@
 
 namespace karvel::test {
 namespace {
+
+// Where it first opens: below the main window, which moves up just enough when the screen ends too
+// soon; on a screen too small for both it stays on the screen.
+TEST(NetworkForm, FirstOpensBelowTheMainWindowAndOnTheScreen) {
+    QWidget probe;
+    const QRect room = probe.screen()->availableGeometry();
+    for (const int roomBelow : {400, 50}) {
+        QWidget main;
+        main.setGeometry(room.left() + 20, room.bottom() + 1 - roomBelow - 200, 300, 200);
+        main.show();
+        const QRect before = main.frameGeometry();
+        TNetworkForm form(&main);
+        form.resize(250, 150);
+        form.show();
+        const QRect mainNow = main.frameGeometry(), chat = form.frameGeometry();
+        EXPECT_EQ(chat.top(), mainNow.bottom() + 2) << roomBelow;
+        EXPECT_EQ(chat.left(), mainNow.left()) << roomBelow;
+        EXPECT_LE(chat.bottom(), room.bottom()) << roomBelow;
+        if (roomBelow == 400) EXPECT_EQ(mainNow, before);
+        else EXPECT_EQ(chat.bottom(), room.bottom());
+    }
+    QWidget tall;
+    tall.setGeometry(room.left(), room.top() + 10, 300, room.height() - 20);
+    tall.show();
+    TNetworkForm form(&tall);
+    form.resize(250, 150);
+    form.show();
+    EXPECT_EQ(tall.frameGeometry().top(), room.top());
+    EXPECT_EQ(form.frameGeometry().bottom(), room.bottom());
+}
 
 TEST(NetworkForm, ConnectsAndChatsThroughTheSession) {
     QTcpServer probe;
