@@ -79,7 +79,10 @@ void TConfigurationForm::ApplySkin(const TInternetSettingsSkin& skin) {
     ProxyLook(ProxyOn());
 }
 
-int TConfigurationForm::Execute() { return exec(); }
+int TConfigurationForm::Execute() {
+    CentreOver(parentWidget());
+    return exec();
+}
 
 void TConfigurationForm::showEvent(QShowEvent* event) {
     TSkinnedDialog::showEvent(event);

@@ -123,6 +123,7 @@ int TSettingsForm::ShowSettings(const QStringList& gameTypeNames, int gameTypeIn
                                 bool availableForInternet) {
     FillSettings(gameTypeNames, gameTypeIndex, name, rightPlayerType, isInternet, address, isMaster,
                  availableForInternet);
+    CentreOver(parentWidget());
     return exec() == kResultOk ? kResultOk : kResultCancel;
 }
 

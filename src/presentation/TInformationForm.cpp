@@ -49,23 +49,6 @@ void TInformationForm::Prepare(const QString& text, int iconCell, bool cancelUsa
     cancelButton_->setEnabled(cancelUsable);
 }
 
-void TInformationForm::CentreOver(const QWidget* window) {
-    if (!window) return;
-    window = window->window();
-    // Our own place rather than QDialog's: it allows for a title bar a borderless dialog does not
-    // have (so its dialog opens 10 pixels left of and 40 above the middle), and it leaves a dialog
-    // that was once moved where it was.
-    const QRect frame = window->frameGeometry();
-    QRect place(QPoint(0, 0), size());
-    place.moveCenter(frame.center());
-    if (const QScreen* screen = window->screen()) {
-        const QRect desk = screen->availableGeometry();
-        place.moveLeft(std::max(desk.left(), std::min(place.left(), desk.right() - place.width() + 1)));
-        place.moveTop(std::max(desk.top(), std::min(place.top(), desk.bottom() - place.height() + 1)));
-    }
-    move(place.topLeft());
-}
-
 int TInformationForm::Execute(const QString& text, int iconCell, bool cancelUsable) {
     Prepare(text, iconCell, cancelUsable);
     return exec() == kResultYes ? kResultYes : kResultCancel;

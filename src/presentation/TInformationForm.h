@@ -28,10 +28,6 @@ public:
     // or button picture.
     void ApplySkin(const TInformationSkin& skin);
 
-    // Puts the dialog's middle on the middle of `window` (its top-level window), kept on that
-    // window's screen. Every message opens there, wherever the dialog was dragged to before.
-    void CentreOver(const QWidget* window);
-
     // Shows the dialog modally with the text and icon cell; returns 6 (OK) or 2.
     int Execute(const QString& text, int iconCell, bool cancelUsable);
     // Everything of Execute but the modal loop, for a caller that runs the loop itself.

@@ -53,6 +53,7 @@ void TPackageChooserForm::ApplyCommonSkin(const TDialogFrameSkin& frame, QPoint 
 }
 
 void TPackageChooserForm::PrepareCommon(const QString& currentPath) {
+    CentreOver(parentWidget());
     currentFile_ = currentPath;
     ShowPicture(previewFile_);
     pathEdit_->setText(currentPath);

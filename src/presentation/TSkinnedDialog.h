@@ -32,6 +32,10 @@ public:
 
     void reject() override;
 
+    // Puts the dialog's middle on the middle of `window` (its top-level window), kept on that
+    // window's screen. The skinned dialogs open there each time, wherever one was dragged to before.
+    void CentreOver(const QWidget* window);
+
     // A skin's colour and font on an edit field or list: background, text colour and font.
     static void ApplyEditSkin(QWidget* edit, const TEditSkin& skin);
     // A picture from a skin, raising EFOpenError when it cannot be loaded.

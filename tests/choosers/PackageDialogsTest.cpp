@@ -3,9 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ChooserTestBed.h"
+#include "network/TConfigurationForm.h"
+#include "network/TInternetSettings.h"
 #include "platform/HandlerGuard.h"
 #include "presentation/TChangeSkinForm.h"
 #include "presentation/TChangeSoundForm.h"
@@ -255,4 +259,37 @@ TEST(ChangeSoundForm, BrokenVersionValueReportsTheConversionErrorAndChangesNothi
     EXPECT_EQ(errors, QStringList{"'ten' is not a valid integer value"});
     EXPECT_EQ(d.form->PathEdit()->text(), "/opt/sounds/current.snd");
     EXPECT_TRUE(d.bed.PreviewFiles().isEmpty());
+}
+
+// The skin and Internet settings dialogs open centred over the main window, also after the player
+// dragged one away the time before.
+TEST(ChooserPlace, OpensCentredOverTheMainWindowEachTime) {
+    EnsureApplication();
+    PackageBed bed;
+    QWidget main;
+    main.setGeometry(120, 90, 700, 500);
+    main.show();
+    TChangeSkinForm skin(bed.PackageDir(), bed.PreviewDir(), &main);
+    skin.ApplySkin(StandardChangeSkin());
+    TInternetSettings settings;
+    TConfigurationForm internet(
+        settings, [](const QString&) { return QString(); }, {}, &main);
+    internet.ApplySkin(StandardInternetSettings());
+    const std::pair<QDialog*, std::function<void()>> dialogs[] = {
+        {&skin, [&] { skin.Execute(QStringLiteral("/usr/share/karvel/Skins/standard.ksk")); }},
+        {&internet, [&] { internet.Execute(); }},
+    };
+    for (const auto& [dialog, open] : dialogs) {
+        for (int time = 0; time < 2; ++time) {
+            QPoint middle;
+            QTimer::singleShot(0, [&, dialog = dialog] {
+                middle = dialog->frameGeometry().center();
+                dialog->move(3, 3);
+                dialog->done(2);
+            });
+            open();
+            EXPECT_LE((middle - main.frameGeometry().center()).manhattanLength(), 1)
+                << dialog->metaObject()->className() << " time " << time << " at " << middle.x() << "," << middle.y();
+        }
+    }
 }

@@ -378,5 +378,25 @@ TEST_F(SettingsTest, WaitingToggleTakesTheClickOnTheEnabledButton) {
     EXPECT_TRUE(applied->available);
 }
 
+// Centred over the main window each time it opens, wherever it was dragged to the time before.
+TEST_F(SettingsTest, OpensCentredOverTheMainWindow) {
+    QWidget main;
+    main.setGeometry(120, 90, 700, 500);
+    main.show();
+    TSettingsForm dialog(&main);
+    dialog.ApplySkin(files.Setup());
+    for (int time = 0; time < 2; ++time) {
+        QPoint middle;
+        QTimer::singleShot(0, [&] {
+            middle = dialog.frameGeometry().center();
+            dialog.move(3, 3);
+            QTest::mouseClick(dialog.CancelPicButton(), Qt::LeftButton, {}, QPoint(3, 3));
+        });
+        dialog.ShowSettings(kTypes, 0, "Ann", 0, false, "", true, false);
+        EXPECT_LE((middle - main.frameGeometry().center()).manhattanLength(), 1)
+            << "time " << time << " at " << middle.x() << "," << middle.y();
+    }
+}
+
 }  // namespace
 }  // namespace karvel
