@@ -3,14 +3,12 @@
 // game go on. The tests run as root, where permission bits do not stop a write, so the faults are
 // made with a file where a folder must be and with small tmpfs mounts of the test's own (read-only
 // or full); where mounting is not allowed those cases are skipped and say so.
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
-#include "Rar5ArchiveWriter.h"
 #include "app/TGameSettings.h"
 #include "app/TNPXRegistry.h"
 #include "app/TSavedGame.h"
@@ -18,22 +16,11 @@
 #include "platform/GameError.h"
 #include "platform/PackagePassword.h"
 #include "presentation/TPackageStore.h"
+#include "support/TestPackage.h"
 
 using namespace karvel;
 
 namespace {
-
-QByteArray Archive(const std::vector<std::pair<QString, QByteArray>>& members) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    pack::Rar5ArchiveWriter::Options options;
-    options.kdfCount = 10;
-    pack::Rar5ArchiveWriter writer(buffer, QString::fromLatin1(kDefaultPackagePassword), options);
-    for (const auto& [name, data] : members) writer.AddFile(name, data, 0);
-    writer.Finish();
-    return bytes;
-}
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -91,7 +78,7 @@ struct DiskFaults : ::testing::Test {
 
 TEST_F(DiskFaults, ASkinThatCannotBeUnpackedIntoItsFolderKeepsTheOldOne) {
     const QString package = Path(QStringLiteral("new.ksk"));
-    ASSERT_TRUE(WriteFile(package, Archive({{"skin.cfg", "new skin"}, {"a.bmp", QByteArray(300, 'a')}})));
+    ASSERT_TRUE(WriteFile(package, test::TestPackage({{"skin.cfg", "new skin"}, {"a.bmp", QByteArray(300, 'a')}})));
 
     // A file where the package folder's parent must be: nothing can be made there.
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("cache")), "a file"));
@@ -129,8 +116,9 @@ TEST_F(DiskFaults, AFullDiskWhileUnpackingKeepsTheOldPackages) {
     for (const auto& [name, bytes] : old) ASSERT_TRUE(WriteFile(folder + QLatin1Char('/') + name, bytes));
     const QString skin = Path(QStringLiteral("big.ksk"));
     const QString sound = Path(QStringLiteral("big.snd"));
-    ASSERT_TRUE(WriteFile(skin, Archive({{"skin.cfg", "new skin"}, {"a.bmp", QByteArray(200 * 1024, 'x')}})));
-    ASSERT_TRUE(WriteFile(sound, Archive({{"shot.wav", "new shot"}, {"hit.wav", QByteArray(200 * 1024, 'y')}})));
+    ASSERT_TRUE(WriteFile(skin, test::TestPackage({{"skin.cfg", "new skin"}, {"a.bmp", QByteArray(200 * 1024, 'x')}})));
+    ASSERT_TRUE(
+        WriteFile(sound, test::TestPackage({{"shot.wav", "new shot"}, {"hit.wav", QByteArray(200 * 1024, 'y')}})));
 
     std::map<QString, QString> stored;
     TPackageStore store(folder, QStringLiteral("old.ksk"), QStringLiteral("old.snd"));
@@ -153,7 +141,7 @@ TEST_F(DiskFaults, AFullDiskWhileUnpackingKeepsTheOldPackages) {
 
     // With room again the same package goes in.
     const QString smallSound = Path(QStringLiteral("small.snd"));
-    ASSERT_TRUE(WriteFile(smallSound, Archive({{"shot.wav", "new shot"}})));
+    ASSERT_TRUE(WriteFile(smallSound, test::TestPackage({{"shot.wav", "new shot"}})));
     EXPECT_TRUE(store.SetSoundPackage(smallSound, true).ok);
     EXPECT_EQ(ReadFile(folder + QStringLiteral("/shot.wav")), QByteArray("new shot"));
     EXPECT_EQ(stored[QStringLiteral("SoundsFilename")], smallSound);

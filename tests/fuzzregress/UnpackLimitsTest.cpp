@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,30 +9,16 @@
 #include <sys/resource.h>
 
 #include "Crc32.h"
-#include "Rar5ArchiveWriter.h"
 #include "platform/PackagePassword.h"
 #include "platform/TRarArchive.h"
 #include "presentation/TPackageStore.h"
+#include "support/TestPackage.h"
 
 using namespace karvel;
 
 namespace {
 
 const QString kPassword = QString::fromLatin1(kDefaultPackagePassword);
-
-QByteArray Archive(const std::vector<std::pair<QString, QByteArray>>& members) {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        pack::Rar5ArchiveWriter::Options options;
-        options.kdfCount = 10;
-        pack::Rar5ArchiveWriter writer(buffer, kPassword, options);
-        for (const auto& [name, data] : members) writer.AddFile(name, data, 0);
-        writer.Finish();
-    }
-    return bytes;
-}
 
 struct Vint {
     quint64 value = 0;
@@ -166,13 +151,15 @@ TEST_F(UnpackLimits, PackagesPastALimitAreRefusedAndLeaveNothing) {
         {"a compressed bomb", ReadFixture("bomb-1gib-m5.ksk"),
          "zeros.bin, which would unpack to 1073741824 bytes, more than the 67108864 bytes a member may have"},
         // Our own writer's package made to declare 1 GiB.
-        {"declares 1 GiB", LieInFirstHeader(Archive({{"zeros.bin", zeros}, {"skin.cfg", skinCfg}}), 1ULL << 30),
+        {"declares 1 GiB",
+         LieInFirstHeader(test::TestPackage({{"zeros.bin", zeros}, {"skin.cfg", skinCfg}}), 1ULL << 30),
          "would unpack to 1073741824 bytes, more than the 67108864 bytes a member may have"},
-        {"declares an unknown size", LieInFirstHeader(Archive({{"zeros.bin", zeros}, {"skin.cfg", skinCfg}}), 0, 0x08),
+        {"declares an unknown size",
+         LieInFirstHeader(test::TestPackage({{"zeros.bin", zeros}, {"skin.cfg", skinCfg}}), 0, 0x08),
          "more than the 67108864 bytes a member may have"},
         // Declares little and holds more: the library's check refuses it; nothing of it stays.
-        {"declares less than it holds", LieInFirstHeader(Archive({{"zeros.bin", zeros}, {"skin.cfg", skinCfg}}), 1000),
-         "zeros.bin"},
+        {"declares less than it holds",
+         LieInFirstHeader(test::TestPackage({{"zeros.bin", zeros}, {"skin.cfg", skinCfg}}), 1000), "zeros.bin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,8 +174,9 @@ TEST_F(UnpackLimits, PackagesPastALimitAreRefusedAndLeaveNothing) {
 
 TEST_F(UnpackLimits, SettingsBoundEachMemberAndTheWhole) {
     const QByteArray block(40 * 1024, 'x');
-    const QString path = Write(QStringLiteral("big.ksk"),
-                               Archive({{"skin.cfg", "skin"}, {"a.bmp", block}, {"b.bmp", block}, {"c.bmp", block}}));
+    const QString path =
+        Write(QStringLiteral("big.ksk"),
+              test::TestPackage({{"skin.cfg", "skin"}, {"a.bmp", block}, {"b.bmp", block}, {"c.bmp", block}}));
     struct Case {
         const char* member;
         const char* total;
@@ -219,7 +207,7 @@ TEST(UnpackLimitsArchive, AFailedExtractionOverAFolderDeletesWhatItWrote) {
     const QString archive = temp.path() + QStringLiteral("/s.snd");
     QFile file(archive);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Archive({{"one.wav", QByteArray(100, 'a')}, {"two.wav", QByteArray(5000, 'b')}}));
+    file.write(test::TestPackage({{"one.wav", QByteArray(100, 'a')}, {"two.wav", QByteArray(5000, 'b')}}));
     file.close();
     const QString target = temp.path() + QStringLiteral("/out");
     QDir().mkpath(target);
@@ -245,8 +233,8 @@ namespace {
 // A full disk while unpacking, as a file size limit: the write fails, the skin stays as it was and
 // nothing of the new one is left. The limit is the process's, so it is lifted again at once.
 TEST_F(UnpackLimits, AFullDiskWhileUnpackingKeepsTheOldSkin) {
-    const QString path =
-        Write(QStringLiteral("big.ksk"), Archive({{"skin.cfg", "skin"}, {"a.bmp", QByteArray(200 * 1024, 'x')}}));
+    const QString path = Write(QStringLiteral("big.ksk"),
+                               test::TestPackage({{"skin.cfg", "skin"}, {"a.bmp", QByteArray(200 * 1024, 'x')}}));
     TPackageStore store = Store();
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
