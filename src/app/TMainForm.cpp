@@ -316,13 +316,14 @@ void TMainForm::ReportStartupProblems() {
 }
 
 void TMainForm::OpenSetup() {
-    if (!setupForm_ || setupForm_->isVisible()) return;
     // The game timer's first tick, a peer that leaves after "You lose": the setup dialog is asked
-    // for while a message waits for its answer, and opens once it has one.
-    if (openInfos_ > 0) {
+    // for while a message waits for its answer, or (a skin package that fails at start-up) before
+    // the first skin load has made it. It opens as soon as it can.
+    if (openInfos_ > 0 || !setupForm_) {
         setupWaiting_ = true;
         return;
     }
+    if (setupForm_->isVisible()) return;
     settings_->ReadRightPlayerType();
     settings_->ReadSettings();
     controller_->SetLevelSetting(settings_->Level());
@@ -453,7 +454,12 @@ int TMainForm::ShowInfo(int kind, const QString& text) {
 }
 
 void TMainForm::InfoClosed() {
-    if (--openInfos_ > 0 || !setupWaiting_) return;
+    --openInfos_;
+    OpenWaitingSetup();
+}
+
+void TMainForm::OpenWaitingSetup() {
+    if (!setupWaiting_ || openInfos_ > 0 || !setupForm_ || destroyed_) return;
     setupWaiting_ = false;
     // After the handler that showed the message has ended, as if the dialog had been asked for then.
     QTimer::singleShot(0, this, [this] { Guarded([this] { OpenSetup(); }); });
@@ -540,7 +546,10 @@ void TMainForm::UnpackSoundPackage() {
     sound_->SetFolder(packageFolder_);
 }
 
-void TMainForm::LoadSkin(const QString& name) { TSkinLoader(*this).LoadSkin(name); }
+void TMainForm::LoadSkin(const QString& name) {
+    TSkinLoader(*this).LoadSkin(name);
+    OpenWaitingSetup();
+}
 
 void TMainForm::ApplyLabelSkin(int index, const TMainLabelSkin& skin) {
     TShadowLabel* label = labels_[index];

@@ -141,6 +141,9 @@ private:
     void ReportStartupProblems();
     // The last open message was answered: a setup dialog asked for meanwhile opens now.
     void InfoClosed();
+    // A setup dialog asked for while it could not open opens on the next turn of the event loop,
+    // once no message waits and a skin has made it.
+    void OpenWaitingSetup();
     void SaveMatch();
     void LoadMatch();
     void FormDestroy();

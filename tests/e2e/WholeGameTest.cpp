@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -502,6 +503,43 @@ protected:
         QFile::remove(TAppPaths::SettingsFile());
     }
 };
+
+// A stored skin package that does not unpack: said at start-up, the standard skin comes up, and
+// the setup dialog opens once the message is answered, though the game timer's first tick came
+// while it was open, before any skin had made the dialog.
+class BrokenSkinWindow : public GameWindow {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        const QString package = folder_.filePath(QStringLiteral("broken.ksk"));
+        QFile bad(package);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("Rar!\x1a\x07\x01\x00 and then nothing a package needs");
+        bad.close();
+        QDir().mkpath(QFileInfo(TAppPaths::SettingsFile()).path());
+        QFile settings(TAppPaths::SettingsFile());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[General]\nSkinFilename=" + package.toUtf8() + "\n");
+        settings.close();
+        // The first event loop to run is the message's: the game timer ticks in it.
+        QTimer::singleShot(0, [this] { scheduler_.AdvanceBy(2000); });
+        GameWindow::SetUp();
+    }
+    void TearDown() override {
+        GameWindow::TearDown();
+        QFile::remove(TAppPaths::SettingsFile());
+    }
+    QTemporaryDir folder_;
+};
+
+TEST_F(BrokenSkinWindow, SaysSoAndOpensTheSetupDialogAfterwards) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicker_->Count(ModalClicker::Setup) == 1; }, 5000));
+    ASSERT_TRUE(AdvanceUntil([&] { return Human().GetStage() == psSetShips; }, 5000));
+    const auto& seen = clicker_->SeenDialogs();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("could not be unpacked"))) << seen[0].text.toStdString();
+    EXPECT_EQ(seen[1].kind, ModalClicker::Setup);
+}
 
 TEST_F(BrokenSettingsWindow, SaysSoBeforeTheFirstSetupDialog) {
     // The report waits for the event loop; the game timer goes on ticking while it is shown, as a
