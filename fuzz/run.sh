@@ -61,6 +61,12 @@ run_one() {
   # libunrar reserves its dictionary up front, and a damaged header can ask for 4 GiB: mapped
   # lazily and harmless in the game, so the archive target gets room above that.
   [ "$name" = archive ] && options+=(-malloc_limit_mb=4600)
+  # libunrar itself crashes on some damaged archives (regress/archive), which the game's unpack in a
+  # child process contains: the archive target goes on past them in fork mode, keeping each input.
+  if [ "$name" = archive ] && [ "$workers" -le 1 ]; then
+    [ "${KARVEL_FUZZ_FORK:-0}" -gt 1 ] || options+=(-fork=1)
+    options+=(-ignore_crashes=1)
+  fi
   # The library also reads heap memory it never set on some damaged archives (regress/archive): the
   # game unpacks in a child process for that, this target in process, so the sanitizer's fill of
   # fresh memory is turned off here to look past it for other faults.
