@@ -309,8 +309,6 @@ void TMainForm::ChooseLevel(int level) {
 }
 
 void TMainForm::ReportStartupProblems() {
-    if (startupProblemsReported_) return;
-    startupProblemsReported_ = true;
     for (const QString& problem : {registry_->Problem(), networkForm_->MessageListProblem()})
         if (!problem.isEmpty()) ShowInfo(ikError, problem);
 }

@@ -136,8 +136,7 @@ private:
     void ApplyLabelSkin(int index, const TMainLabelSkin& skin);
     void SetLabelsVisible(bool visible);
     void ConnectSetupForm();
-    // A settings file or saved messages the game cannot use, said once, as soon as the event loop
-    // runs.
+    // A settings file or saved messages the game cannot use, said once the event loop runs.
     void ReportStartupProblems();
     // The last open message was answered: a setup dialog asked for meanwhile opens now.
     void InfoClosed();
@@ -192,7 +191,6 @@ private:
     int cursor_ = 15;
     bool minimized_ = false;
     bool created_ = false;
-    bool startupProblemsReported_ = false;
     // Messages waiting for their answer; a setup dialog would cover them, so it waits too.
     int openInfos_ = 0;
     bool setupWaiting_ = false;

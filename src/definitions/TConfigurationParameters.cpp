@@ -1,22 +1,21 @@
 #include "definitions/TConfigurationParameters.h"
 
+#include <utility>
+
 #include "definitions/ConfigLines.h"
 #include "platform/GameError.h"
 
 namespace karvel {
 
 TConfigurationParameters::TConfigurationParameters(const QString& fileName)
-    : lines_(LoadPreparedConfigFile(fileName)) {}
+    : TConfigurationParameters(LoadPreparedConfigFile(fileName)) {}
 
 TConfigurationParameters TConfigurationParameters::FromLines(QStringList lines) {
-    TConfigurationParameters params;
     PrepareConfigLines(lines);
-    params.lines_ = std::move(lines);
-    return params;
+    return TConfigurationParameters(std::move(lines));
 }
 
-void TConfigurationParameters::Index() {
-    indexed_ = true;
+TConfigurationParameters::TConfigurationParameters(QStringList preparedLines) : lines_(std::move(preparedLines)) {
     taken_.assign(static_cast<std::size_t>(lines_.size()), false);
     QString name, value;
     for (qsizetype i = 0; i < lines_.size(); ++i) {
@@ -30,12 +29,11 @@ void TConfigurationParameters::Index() {
 }
 
 QString TConfigurationParameters::TakeValue(const QString& name) {
-    if (!indexed_) Index();
     const auto found = byName_.find(name);
     const qsizetype line = found == byName_.end() || found->isEmpty() ? lines_.size() : found->first();
     for (const qsizetype bad : unreadable_) {
         if (bad >= line) break;
-        if (!taken_[static_cast<std::size_t>(bad)] && lines_[bad].contains(name)) {
+        if (lines_[bad].contains(name)) {
             QString parsedName, value;
             int index = -1;
             ParseConfigLine(lines_[bad], parsedName, value, index);  // raises the conversion error
@@ -50,7 +48,6 @@ QString TConfigurationParameters::TakeValue(const QString& name) {
 }
 
 const QStringList& TConfigurationParameters::Lines() const {
-    if (!indexed_) return lines_;
     if (remainingStale_) {
         remaining_.clear();
         for (qsizetype i = 0; i < lines_.size(); ++i)

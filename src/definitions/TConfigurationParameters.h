@@ -26,17 +26,17 @@ public:
     const QStringList& Lines() const;
 
 private:
-    TConfigurationParameters() = default;
-    void Index();
+    // Indexes lines already prepared.
+    explicit TConfigurationParameters(QStringList preparedLines);
 
     QStringList lines_;  // as loaded
     std::vector<bool> taken_;
     // Each name's lines in file order; a skin asks for hundreds of names, so none is looked for
     // by reading the whole file again.
     QHash<QString, QList<qsizetype>> byName_;
-    // Lines whose index is not a number: taking any name they hold raises, as reading them would.
+    // Lines whose index is not a number (never taken): taking any name they hold raises, as reading
+    // them would.
     QList<qsizetype> unreadable_;
-    bool indexed_ = false;
     mutable QStringList remaining_;
     mutable bool remainingStale_ = true;
 };

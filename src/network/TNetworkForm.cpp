@@ -289,7 +289,7 @@ void TNetworkForm::SessionChanged() {
 }
 
 void TNetworkForm::PlaceBelow(QWidget& main) {
-    QRect frame = main.frameGeometry();
+    const QRect frame = main.frameGeometry();
     const int height = frameGeometry().height();
     int top = frame.top() + frame.height() + 1;
     if (const QScreen* screen = main.screen()) {

@@ -486,15 +486,14 @@ TEST_F(GameWindow, SetupAskedForWhileAMessageWaitsOpensOnceItIsAnswered) {
     EXPECT_EQ(seen.back().kind, ModalClicker::Setup);
 }
 
-// A settings file that is not one: the player hears of it before the first setup dialog, and the
-// game goes on with its defaults.
-class BrokenSettingsWindow : public GameWindow {
+// A window started over a settings file of the test's own, removed afterwards.
+class StoredSettingsWindow : public GameWindow {
 protected:
-    void SetUp() override {
+    void StartWith(const QByteArray& settings) {
         QDir().mkpath(QFileInfo(TAppPaths::SettingsFile()).path());
         QFile file(TAppPaths::SettingsFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\x00\x01\xff\xfe not a settings file", 24));
+        file.write(settings);
         file.close();
         GameWindow::SetUp();
     }
@@ -504,42 +503,12 @@ protected:
     }
 };
 
-// A stored skin package that does not unpack: said at start-up, the standard skin comes up, and
-// the setup dialog opens once the message is answered, though the game timer's first tick came
-// while it was open, before any skin had made the dialog.
-class BrokenSkinWindow : public GameWindow {
+// A settings file that is not one: the player hears of it before the first setup dialog, and the
+// game goes on with its defaults.
+class BrokenSettingsWindow : public StoredSettingsWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        const QString package = folder_.filePath(QStringLiteral("broken.ksk"));
-        QFile bad(package);
-        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-        bad.write("Rar!\x1a\x07\x01\x00 and then nothing a package needs");
-        bad.close();
-        QDir().mkpath(QFileInfo(TAppPaths::SettingsFile()).path());
-        QFile settings(TAppPaths::SettingsFile());
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[General]\nSkinFilename=" + package.toUtf8() + "\n");
-        settings.close();
-        // The first event loop to run is the message's: the game timer ticks in it.
-        QTimer::singleShot(0, [this] { scheduler_.AdvanceBy(2000); });
-        GameWindow::SetUp();
-    }
-    void TearDown() override {
-        GameWindow::TearDown();
-        QFile::remove(TAppPaths::SettingsFile());
-    }
-    QTemporaryDir folder_;
+    void SetUp() override { StartWith(QByteArray("\x00\x01\xff\xfe not a settings file", 24)); }
 };
-
-TEST_F(BrokenSkinWindow, SaysSoAndOpensTheSetupDialogAfterwards) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clicker_->Count(ModalClicker::Setup) == 1; }, 5000));
-    ASSERT_TRUE(AdvanceUntil([&] { return Human().GetStage() == psSetShips; }, 5000));
-    const auto& seen = clicker_->SeenDialogs();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("could not be unpacked"))) << seen[0].text.toStdString();
-    EXPECT_EQ(seen[1].kind, ModalClicker::Setup);
-}
 
 TEST_F(BrokenSettingsWindow, SaysSoBeforeTheFirstSetupDialog) {
     // The report waits for the event loop; the game timer goes on ticking while it is shown, as a
@@ -553,6 +522,34 @@ TEST_F(BrokenSettingsWindow, SaysSoBeforeTheFirstSetupDialog) {
     EXPECT_TRUE(seen[0].text.contains(QStringLiteral("is not a settings file"))) << seen[0].text.toStdString();
     EXPECT_EQ(seen[1].kind, ModalClicker::Setup);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+// A stored skin package that does not unpack: said at start-up, the standard skin comes up, and
+// the setup dialog opens once the message is answered, though the game timer's first tick came
+// while it was open, before any skin had made the dialog.
+class BrokenSkinWindow : public StoredSettingsWindow {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        const QString package = folder_.filePath(QStringLiteral("broken.ksk"));
+        QFile bad(package);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("Rar!\x1a\x07\x01\x00 and then nothing a package needs");
+        bad.close();
+        // The first event loop to run is the message's: the game timer ticks in it.
+        QTimer::singleShot(0, [this] { scheduler_.AdvanceBy(2000); });
+        StartWith("[General]\nSkinFilename=" + package.toUtf8() + "\n");
+    }
+    QTemporaryDir folder_;
+};
+
+TEST_F(BrokenSkinWindow, SaysSoAndOpensTheSetupDialogAfterwards) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicker_->Count(ModalClicker::Setup) == 1; }, 5000));
+    ASSERT_TRUE(AdvanceUntil([&] { return Human().GetStage() == psSetShips; }, 5000));
+    const auto& seen = clicker_->SeenDialogs();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("could not be unpacked"))) << seen[0].text.toStdString();
+    EXPECT_EQ(seen[1].kind, ModalClicker::Setup);
 }
 
 }  // namespace
