@@ -63,6 +63,10 @@ run_one() {
   [ "$name" = archive ] && options+=(-malloc_limit_mb=4600)
   # libunrar itself crashes on some damaged archives (regress/archive), which the game's unpack in a
   # child process contains: the archive target goes on past them in fork mode, keeping each input.
+  # One archive input costs 3 ms or 70 ms, as the library's key derivation runs or not (2^15 to
+  # 2^18 rounds, per archive): libFuzzer is told to give the quick ones more turns (about four
+  # times the executions a second, same edges).
+  [ "$name" = archive ] && options+=(-entropic_scale_per_exec_time=1)
   if [ "$name" = archive ] && [ "$workers" -le 1 ]; then
     [ "${KARVEL_FUZZ_FORK:-0}" -gt 1 ] || options+=(-fork=1)
     options+=(-ignore_crashes=1)
