@@ -31,7 +31,7 @@ QString TrimControl(const QString& s) {
     qsizetype first = 0, last = s.size();
     while (first < last && s[first].unicode() <= 32) ++first;
     while (last > first && s[last - 1].unicode() <= 32) --last;
-    return s.mid(first, last - first);
+    return first == 0 && last == s.size() ? s : s.mid(first, last - first);
 }
 }  // namespace
 
@@ -56,22 +56,29 @@ QStringList LoadPreparedConfigFile(const QString& path) {
     return lines;
 }
 
-bool ParseConfigLine(const QString& line, QString& name, QString& value, int& index) {
+bool ParseConfigLine(QStringView line, QStringView& name, QStringView& value, int& index) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0) return false;
     value = line.mid(eq + 1);
-    const QString key = line.left(eq);
+    const QStringView key = line.left(eq);
     const qsizetype open = key.indexOf(QLatin1Char('['));
     const qsizetype close = key.indexOf(QLatin1Char(']'));
     if (open >= 0 && close >= 0) {
         name = key.left(open);
-        const QString indexText = close > open ? key.mid(open + 1, close - open - 1) : QString();
-        index = StrToIntStrict(indexText);
+        index = StrToIntStrict(close > open ? key.mid(open + 1, close - open - 1) : QStringView());
         return true;
     }
     if (key.isEmpty()) return false;
     name = key;
     index = -1;
+    return true;
+}
+
+bool ParseConfigLine(const QString& line, QString& name, QString& value, int& index) {
+    QStringView nameView, valueView;
+    if (!ParseConfigLine(QStringView(line), nameView, valueView, index)) return false;
+    name = nameView.toString();
+    value = valueView.toString();
     return true;
 }
 

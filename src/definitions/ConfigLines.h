@@ -18,6 +18,8 @@ QStringList LoadPreparedConfigFile(const QString& path);
 // Splits "name[index]=value". False when the line has no "=" or no name. index is -1 without
 // brackets; a bracket text that is not an integer raises EConvertError.
 bool ParseConfigLine(const QString& line, QString& name, QString& value, int& index);
+// The same, with name and value left as views into line: for readers of long files.
+bool ParseConfigLine(QStringView line, QStringView& name, QStringView& value, int& index);
 
 // "row,column" into its two integers; raises EConvertError on anything else.
 void SplitNumberPair(const QString& text, int& first, int& second);

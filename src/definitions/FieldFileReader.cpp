@@ -8,7 +8,7 @@ namespace karvel {
 
 namespace {
 
-bool ReadGridKey(const QString& name, const QString& value, TPoleConfigurationParameters& p) {
+bool ReadGridKey(QStringView name, QStringView value, TPoleConfigurationParameters& p) {
     struct Key {
         const char* name;
         int TPoleConfigurationParameters::*field;
@@ -24,7 +24,7 @@ bool ReadGridKey(const QString& name, const QString& value, TPoleConfigurationPa
         {"bottomcoord", &TPoleConfigurationParameters::bottom},
     };
     if (name == QLatin1String("version")) {
-        p.version = StrToFloatAny(value);
+        p.version = StrToFloatAny(value.toString());
         return true;
     }
     for (const Key& k : kKeys) {
@@ -36,7 +36,7 @@ bool ReadGridKey(const QString& name, const QString& value, TPoleConfigurationPa
     return false;
 }
 
-void ReadCellKey(const QString& name, const QString& value, int index, TPoleConfigurationParameters& p) {
+void ReadCellKey(QStringView name, QStringView value, int index, TPoleConfigurationParameters& p) {
     static const char* const kCellKeys[] = {"ctype",  "cplayerid", "crresource",      "crmaskcolor",
                                             "crtype", "crheight",  "crtraficability", "crdefaultstate"};
     bool known = false;
@@ -53,8 +53,8 @@ void ReadCellKey(const QString& name, const QString& value, int index, TPoleConf
     }
     if (!record) return;
     if (name == QLatin1String("cplayerid")) record->playerId = StrToIntStrict(value);
-    else if (name == QLatin1String("crresource")) record->resource = value;
-    else if (name == QLatin1String("crmaskcolor")) record->maskColour = StrToMaskColour(value);
+    else if (name == QLatin1String("crresource")) record->resource = value.toString();
+    else if (name == QLatin1String("crmaskcolor")) record->maskColour = StrToMaskColour(value.toString());
     else if (name == QLatin1String("crtype")) record->reliefType = static_cast<std::uint8_t>(StrToIntStrict(value));
     else if (name == QLatin1String("crheight")) record->height = StrToIntStrict(value);
     else if (name == QLatin1String("crtraficability")) record->trafficability = StrToIntStrict(value);
@@ -66,7 +66,8 @@ void ReadCellKey(const QString& name, const QString& value, int index, TPoleConf
 bool ReadFieldFile(const QString& path, TPoleConfigurationParameters& params) {
     if (!QFileInfo(path).isFile()) return false;
     const QStringList lines = LoadPreparedConfigFile(path);
-    QString name, value;
+    // A field file has thousands of lines: they are read through views, without a copy of each part.
+    QStringView name, value;
     int index = -1;
     for (const QString& line : lines) {
         if (!ParseConfigLine(line, name, value, index)) continue;

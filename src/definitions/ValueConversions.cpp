@@ -46,7 +46,7 @@ constexpr std::array<NamedColour, 17> kNamedColours{{
 
 }  // namespace
 
-bool TryStrToInt(const QString& text, int& result) {
+bool TryStrToInt(QStringView text, int& result) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == QLatin1Char(' ')) ++i;
@@ -86,9 +86,9 @@ bool TryStrToInt(const QString& text, int& result) {
     return true;
 }
 
-int StrToIntStrict(const QString& text) {
+int StrToIntStrict(QStringView text) {
     int value = 0;
-    if (!TryStrToInt(text, value)) throw EConvertError(text);
+    if (!TryStrToInt(text, value)) throw EConvertError(text.toString());
     return value;
 }
 

@@ -20,9 +20,9 @@ inline QColor ColourToQColor(TColour colour) {
 
 // Integers: leading spaces, an optional sign, then decimal digits or hexadecimal digits after
 // "$", "x", "X", "0x" or "0X". Nothing may follow. Hexadecimal covers the full 32-bit pattern.
-bool TryStrToInt(const QString& text, int& result);
+bool TryStrToInt(QStringView text, int& result);
 // As TryStrToInt, raising EConvertError "'text' is not a valid integer value" on failure.
-int StrToIntStrict(const QString& text);
+int StrToIntStrict(QStringView text);
 
 // A colour identifier in any case (clRed, clbtnface, ...) or an integer. System colours become the
 // desktop's current colour at this moment (see SystemColours.h). Raises EConvertError.
