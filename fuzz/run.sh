@@ -81,7 +81,9 @@ run_one() {
   before=$(find "$crashes" -type f | wc -l)
   (cd "$rundir" && ASAN_OPTIONS=$asan "$program" "${options[@]}" "$work" "$here/corpus/$name" >"$log" 2>&1) || rc=1
   after=$(find "$crashes" -type f | wc -l)
-  for found in "$crashes"/*; do
+  # Crashes, leaks and running out of memory become regression inputs. Timeouts and slow inputs are
+  # counted but stay in crashes/: replayed, each would cost the test run its full time again.
+  for found in "$crashes"/crash-* "$crashes"/leak-* "$crashes"/oom-*; do
     [ -f "$found" ] || continue
     mkdir -p "$here/regress/$name"
     cp -n "$found" "$here/regress/$name/"

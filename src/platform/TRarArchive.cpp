@@ -1,5 +1,6 @@
 #include "platform/TRarArchive.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -334,16 +335,15 @@ void TRarExtraction::Report(char kind, const QString& text) const {
 
 namespace {
 
-// The parent's read: like ReadAll, but it gives up when the child has sent nothing for a while (a
-// library caught in a loop, or a child stuck after the fork), so the game never waits for ever.
-constexpr int kChildSilenceLimitMs = 30000;
 // A record names a member or carries a message: never more than this.
 constexpr quint32 kMaxRecordBytes = 1u << 20;
 
-bool ReadFromChild(int fd, char* data, size_t size) {
+// The parent's read: like ReadAll, but it gives up at the deadline (a library caught in a loop or
+// in key derivations without end, or a child stuck after the fork), so the game never waits long.
+bool ReadFromChild(int fd, char* data, size_t size, const QDeadlineTimer& deadline) {
     while (size > 0) {
         pollfd ready{fd, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, kChildSilenceLimitMs);
+        const int polled = ::poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
         if (polled < 0 && errno == EINTR) continue;
         if (polled <= 0) return false;
         const ssize_t got = ::read(fd, data, size);
@@ -412,14 +412,15 @@ bool TRarExtraction::UnpackInChild() {
     a_.extracted_.clear();
     bool finished = false;
     QStringList written;
+    const QDeadlineTimer deadline(std::max(a_.timeLimitMs_, 0));
     for (;;) {
         char head[5];
-        if (!ReadFromChild(up[0], head, sizeof head)) break;
+        if (!ReadFromChild(up[0], head, sizeof head, deadline)) break;
         quint32 size = 0;
         std::memcpy(&size, head + 1, sizeof size);
         if (size > kMaxRecordBytes) break;
         QByteArray bytes(static_cast<qsizetype>(size), '\0');
-        if (!ReadFromChild(up[0], bytes.data(), size)) break;
+        if (!ReadFromChild(up[0], bytes.data(), size, deadline)) break;
         const QString text = QString::fromUtf8(bytes);
         switch (head[0]) {
             case 'W':
@@ -459,8 +460,14 @@ bool TRarExtraction::UnpackInChild() {
         a_.extracted_.clear();
         a_.result_ = TRarResult::Ok;
         a_.message_.clear();
-        Fail(TRarResult::Damaged,
-             QStringLiteral("%1: damaged archive (the unpacker failed on it)").arg(a_.archiveName_));
+        if (!finished && deadline.hasExpired())
+            Fail(TRarResult::Failed, QStringLiteral("%1: refused the package, which the unpacker was still working on "
+                                                    "after %2 seconds")
+                                         .arg(a_.archiveName_)
+                                         .arg(a_.timeLimitMs_ / 1000.0));
+        else
+            Fail(TRarResult::Damaged,
+                 QStringLiteral("%1: damaged archive (the unpacker failed on it)").arg(a_.archiveName_));
     }
     return a_.result_ == TRarResult::Ok;
 }

@@ -61,6 +61,12 @@ public:
     // (Damaged) and what the child wrote is deleted. Off only where the library's crashes are
     // wanted in this process (the fuzzer).
     void SetIsolated(bool isolated) { isolated_ = isolated; }
+    // The most an isolated extraction may take, in milliseconds. A small archive can make the
+    // library work for minutes (a key derivation of 2^24 rounds for each of its members takes about
+    // ten seconds apiece); past the limit the child is ended and the extraction fails with Failed.
+    // The standard skin takes a tenth of a second.
+    void SetTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
+    static constexpr int kDefaultTimeLimitMs = 30000;
     qint64 MemberLimit() const { return memberLimit_; }
     qint64 TotalLimit() const { return totalLimit_; }
     static constexpr qint64 kDefaultMemberLimit = 64LL * 1024 * 1024;
@@ -84,6 +90,7 @@ private:
     qint64 memberLimit_ = kDefaultMemberLimit;
     qint64 totalLimit_ = kDefaultTotalLimit;
     bool isolated_ = true;
+    int timeLimitMs_ = kDefaultTimeLimitMs;
     TRarResult result_ = TRarResult::Ok;
     QString message_;
     QStringList extracted_;

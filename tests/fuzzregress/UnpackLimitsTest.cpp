@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -274,6 +275,47 @@ TEST(UnpackerChild, AnUnpackerThatDiesGivesAnErrorAndLeavesNothing) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(rar.Result(), TRarResult::Damaged);
     EXPECT_TRUE(rar.Message().endsWith(QStringLiteral("damaged archive (the unpacker failed on it)")))
+        << rar.Message().toStdString();
+    EXPECT_TRUE(rar.ExtractedMembers().isEmpty());
+    EXPECT_TRUE(EverythingUnder(target).isEmpty()) << EverythingUnder(target).join(' ').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A package a few hundred bytes long can keep the library busy for minutes: each member may carry
+// a key derivation of up to 2^24 rounds. The child is ended at the time limit, the game gets an
+// error that says so, and nothing is left.
+TEST(UnpackerChild, AnUnpackerStillWorkingAtTheTimeLimitIsEndedAndLeavesNothing) {
+    QTemporaryDir temp;
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        pack::Rar5ArchiveWriter::Options options;
+        options.kdfCount = 20;  // about a second for the library; the limit below is a tenth of that
+        pack::Rar5ArchiveWriter writer(buffer, kPassword, options);
+        writer.AddFile(QStringLiteral("skin.cfg"), "name=slow\n", 0);
+        writer.AddFile(QStringLiteral("field.cfg"), "width=1\n", 0);
+        writer.Finish();
+    }
+    const QString package = temp.path() + QStringLiteral("/slow.ksk");
+    QFile file(package);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const QString target = temp.path() + QStringLiteral("/out");
+    TRarArchive rar;
+    rar.SetArchiveName(package);
+    rar.SetTargetDir(target);
+    rar.SetOnReqPassword([](const QString&) { return kPassword; });
+    rar.SetTimeLimit(100);
+
+    EXPECT_FALSE(rar.Extract());
+    EXPECT_EQ(rar.Result(), TRarResult::Failed);
+    EXPECT_TRUE(
+        rar.Message().endsWith(QStringLiteral("refused the package, which the unpacker was still working on "
+                                              "after 0.1 seconds")))
         << rar.Message().toStdString();
     EXPECT_TRUE(rar.ExtractedMembers().isEmpty());
     EXPECT_TRUE(EverythingUnder(target).isEmpty()) << EverythingUnder(target).join(' ').toStdString();
