@@ -26,8 +26,10 @@ else
   for source in "$here"/targets/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 
-# The build's LeakSanitizer is off, as in the sanitizer build of the tests (see README).
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
+# The build's LeakSanitizer is off, as in the sanitizer build of the tests (see README). Where each
+# block was allocated is not recorded: that bookkeeping took a quarter of the peer targets' time, and
+# the replay test (ctest -L fuzz, under the sanitizer build) shows it for any input found.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1:malloc_context_size=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 # Every input is written to a scratch file before it is read: on a disk that costs most of the run
