@@ -97,9 +97,13 @@ run_one() {
       awk '{s += $2} END {print s + 0}')
     edges=$(cat "$rundir"/fuzz-*.log 2>/dev/null | grep -oE 'cov: [0-9]+' | awk '$2 > m {m = $2} END {print m + 0}')
   else
-    execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1 || true)
-    # Fork mode prints no final statistics; its progress lines count every worker's executions.
-    [ -z "$execs" ] && execs=$(grep -oE '^#[0-9]+: cov' "$log" | tr -dc '0-9\n' | tail -1 || true)
+    if [[ " ${options[*]} " == *" -fork="* ]]; then
+      # Fork mode's progress lines count the workers' executions as their jobs end. Its final
+      # statistics, printed only when it is interrupted, count the parent's own, which are none.
+      execs=$(grep -oE '^#[0-9]+: cov' "$log" | tr -dc '0-9\n' | tail -1 || true)
+    else
+      execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1 || true)
+    fi
     edges=$(grep -oE 'cov: [0-9]+' "$log" | awk '{print $2}' | tail -1 || true)
   fi
   printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${execs:-0}" "${edges:-0}" "$((after - before))" "$rc" >"$build/$name.row"
