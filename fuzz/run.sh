@@ -54,8 +54,8 @@ run_one() {
   # KARVEL_FUZZ_FORK=N runs N worker processes for the target (libFuzzer's fork mode);
   # KARVEL_FUZZ_WORKERS=N runs N whole fuzzers on the one corpus, each with a log of its own in
   # $build/run-NAME/ (about twice the executions of fork mode, which restarts and merges often).
-  local workers=${KARVEL_FUZZ_WORKERS:-0}
-  [ "${KARVEL_FUZZ_FORK:-0}" -gt 1 ] && options+=(-fork="$KARVEL_FUZZ_FORK")
+  local workers=${KARVEL_FUZZ_WORKERS:-0} fork=0
+  [ "${KARVEL_FUZZ_FORK:-0}" -gt 1 ] && fork=$KARVEL_FUZZ_FORK
   [ "$workers" -gt 1 ] && options+=(-jobs="$workers" -workers="$workers")
   local rundir="$build/run-$name"
   rm -rf "$rundir"
@@ -70,9 +70,10 @@ run_one() {
   # times the executions a second, same edges).
   [ "$name" = archive ] && options+=(-entropic_scale_per_exec_time=1)
   if [ "$name" = archive ] && [ "$workers" -le 1 ]; then
-    [ "${KARVEL_FUZZ_FORK:-0}" -gt 1 ] || options+=(-fork=1)
+    [ "$fork" -gt 0 ] || fork=1
     options+=(-ignore_crashes=1)
   fi
+  [ "$fork" -gt 0 ] && options+=(-fork="$fork")
   # The library also reads heap memory it never set on some damaged archives (regress/archive): the
   # game unpacks in a child process for that, this target in process, so the sanitizer's fill of
   # fresh memory is turned off here to look past it for other faults.
@@ -97,7 +98,7 @@ run_one() {
       awk '{s += $2} END {print s + 0}')
     edges=$(cat "$rundir"/fuzz-*.log 2>/dev/null | grep -oE 'cov: [0-9]+' | awk '$2 > m {m = $2} END {print m + 0}')
   else
-    if [[ " ${options[*]} " == *" -fork="* ]]; then
+    if [ "$fork" -gt 0 ]; then
       # Fork mode's progress lines count the workers' executions as their jobs end. Its final
       # statistics, printed only when it is interrupted, count the parent's own, which are none.
       execs=$(grep -oE '^#[0-9]+: cov' "$log" | tr -dc '0-9\n' | tail -1 || true)
