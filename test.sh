@@ -14,3 +14,8 @@ if [ "${KARVEL_SKIP_SANITIZERS:-0}" != 1 ]; then
   # The sanitizer options are compiled into every program of that build (cmake/SanitizerOptions.cpp).
   (cd build-asan && ctest --output-on-failure --timeout 300 -j "$jobs")
 fi
+
+# The Debian packages, where the packaging tools are installed (scripts/install-deps.sh --packaging).
+if [ "${KARVEL_SKIP_PACKAGES:-0}" != 1 ] && ./scripts/build-packages.sh --tools-present; then
+  ./scripts/build-packages.sh build/packages
+fi

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs whatever the build and the tests need and is not yet on this Debian 12 machine.
 # Idempotent: when everything is present it changes nothing and calls no package manager.
+#   install-deps.sh --packaging   also the tools that build and check the Debian packages
+#                                 (scripts/build-packages.sh), which ./test.sh uses where present
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config clang-format
+  cmake g++ make pkg-config clang-format help2man
   qt6-base-dev
   libunrar-dev unrar
   libjpeg62-turbo-dev libssl-dev
@@ -15,6 +17,13 @@ packages=(
   xvfb xauth
   tinyproxy iproute2
 )
+# debian/control's Build-Depends beyond the list above are here too (libjpeg-dev).
+packaging_tools=(dpkg-dev debhelper lintian appstream desktop-file-utils libjpeg-dev)
+case "${1:-}" in
+  --packaging) packages+=("${packaging_tools[@]}") ;;
+  "") ;;
+  *) echo "usage: install-deps.sh [--packaging]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

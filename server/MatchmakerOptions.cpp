@@ -57,7 +57,7 @@ bool ParseListen(const std::string& text, std::string& host, int& port) {
 }  // namespace
 
 std::string TMatchmakerOptionsParser::Usage() {
-    return "usage: karvel-matchmaker --listen ADDRESS:PORT --db FILE|:memory: [options]\n"
+    return "Usage: karvel-matchmaker --listen ADDRESS:PORT --db FILE|:memory: [options]\n"
            "  --listen ADDRESS:PORT            numeric address, IPv6 in brackets ([::1]:8088); port 0 picks one\n"
            "  --db FILE|:memory:               SQLite database of the waiting players\n"
            "  --threads N                      request threads (8)\n"
@@ -70,7 +70,9 @@ std::string TMatchmakerOptionsParser::Usage() {
            "  --max-listed N                   players named in one list answer (500)\n"
            "  --max-body BYTES                 largest request body (4096)\n"
            "  --waiter-lifetime SECONDS        a waiter not seen for this long is forgotten (90)\n"
-           "  --invitation-lifetime SECONDS    an invitation not collected in this time is forgotten (300)\n";
+           "  --invitation-lifetime SECONDS    an invitation not collected in this time is forgotten (300)\n"
+           "  --help                           show this help and exit\n"
+           "  --version                        show the version and exit\n";
 }
 
 TMatchmakerOptionsParser::TResult TMatchmakerOptionsParser::Parse(const std::vector<std::string>& arguments) {
@@ -111,8 +113,8 @@ TMatchmakerOptionsParser::TResult TMatchmakerOptionsParser::Parse(const std::vec
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
+        if (argument == "--help" || argument == "-h" || argument == "--version" || argument == "-v") {
+            (argument == "--help" || argument == "-h" ? options.help : options.version) = true;
             result.ok = true;
             return result;
         }

@@ -16,6 +16,7 @@ struct TMatchmakerOptions {
     std::size_t threads = 8;
     TMatchmakerLimits limits;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments (without the program name); on failure ok is false and error says why.

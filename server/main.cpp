@@ -6,6 +6,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "KarvelVersion.h"
 #include "MatchmakerHttpServer.h"
 #include "MatchmakerOptions.h"
 #include "MatchmakerService.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::cout << TMatchmakerOptionsParser::Usage();
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::cout << "karvel-matchmaker " KARVEL_VERSION "\n";
         return 0;
     }
     const TMatchmakerOptions& options = parsed.options;

@@ -1,19 +1,49 @@
 // Karvel: the program entry. The About box shows as the splash screen while the main window
-// builds the first game; a second copy hands over to the first and ends.
+// builds the first game; a second copy hands over to the first and ends. --help and --version
+// answer on the terminal before anything needs a display.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <memory>
 
+#include "KarvelVersion.h"
 #include "app/TAboutBox.h"
+#include "app/TCommandLine.h"
 #include "app/TMainForm.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TQtScheduler.h"
 
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    using karvel::TCommandLine;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine::TAnswer early = TCommandLine::BeforeApplication(arguments);
+    if (early.request != TCommandLine::TRequest::Play) {
+        Print(stdout, early.text);
+        return 0;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Karvel"));
+    QApplication::setApplicationVersion(QStringLiteral(KARVEL_VERSION));
     QApplication::setOrganizationName(QStringLiteral("npx"));
+    // The desktop entry's name: Wayland compositors and docks match the window to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("page.codeberg.karvel.Karvel"));
+    const TCommandLine::TAnswer late = TCommandLine::AfterApplication(QApplication::arguments());
+    if (late.request == TCommandLine::TRequest::Error) {
+        Print(stderr, late.text);
+        return TCommandLine::kExitUsage;
+    }
     // The main window may hide itself into the tray: only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QtMath>
 
+#include "KarvelVersion.h"
 #include "app/TWebLinks.h"
 #include "platform/HandlerGuard.h"
 
@@ -226,7 +227,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(kWidth, kHeight);
 
-    version_ = new QLabel(QStringLiteral("Version 3.0"), this);
+    version_ = new QLabel(QStringLiteral("Version " KARVEL_VERSION), this);
     QFont versionFont(QStringLiteral("Arial"));
     versionFont.setPointSize(10);
     versionFont.setBold(true);

@@ -132,7 +132,7 @@ TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
         TMatchmakerChild child(arguments);
         std::string output = child.ReadAll();
         EXPECT_EQ(child.Wait(), 2) << output;
-        EXPECT_NE(output.find("usage: karvel-matchmaker --listen"), std::string::npos) << output;
+        EXPECT_NE(output.find("Usage: karvel-matchmaker --listen"), std::string::npos) << output;
     }
 }
 

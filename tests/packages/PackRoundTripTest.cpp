@@ -247,14 +247,14 @@ TEST_F(KarvelPackCommand, ErrorsAndUsage) {
     };
     const QString missing = temp.filePath(QStringLiteral("missing"));
     const std::vector<Case> cases{
-        {{}, 2, "usage:"},
+        {{}, 2, "Usage:"},
         {{QStringLiteral("frobnicate")}, 2, "unknown command"},
-        {{QStringLiteral("pack"), source}, 2, "usage:"},
+        {{QStringLiteral("pack"), source}, 2, "Usage:"},
         {{QStringLiteral("pack"), source, archive, QStringLiteral("--password")}, 2, "needs a value"},
         {{QStringLiteral("pack"), source, archive, QStringLiteral("--colour")}, 2, "unknown option"},
         {{QStringLiteral("pack"), missing, archive}, 1, "no such folder"},
         {{QStringLiteral("pack"), source, missing + QStringLiteral("/x.ksk")}, 1, "does not exist"},
-        {{QStringLiteral("check")}, 2, "usage:"},
+        {{QStringLiteral("check")}, 2, "Usage:"},
     };
     for (const Case& c : cases) {
         const Process run = RunProgram(karvel::test::KarvelPackBinary(), c.args);

@@ -106,7 +106,7 @@ TEST_F(SimTool, BadArgumentsPrintTheUsageAndExitWith2) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const SimRun run = RunSim(arguments);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_TRUE(run.err.contains("usage: karvel-sim")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Usage: karvel-sim")) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
     }
 }

@@ -1,11 +1,13 @@
 // karvel-pack: builds the game's skin and sound packages and checks skin folders.
 //   karvel-pack pack DIR OUT [--password P] [--kdf-count N]
 //   karvel-pack check DIR
+//   karvel-pack --help | --version
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
 
+#include "KarvelVersion.h"
 #include "PackError.h"
 #include "PackageBuilder.h"
 #include "platform/PackagePassword.h"
@@ -22,12 +24,18 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 int Usage(QTextStream& err) {
-    err << "usage: karvel-pack pack DIR OUT [--password P] [--kdf-count N]\n"
-           "         write the files under DIR into the package OUT (RAR 5, AES-256;\n"
-           "         the password defaults to the game's package password; --kdf-count is\n"
-           "         the log2 of the key derivation's rounds, 15 by default)\n"
-           "       karvel-pack check DIR\n"
-           "         report problems of the skin folder DIR\n";
+    err << "Usage: karvel-pack pack DIR OUT [--password P] [--kdf-count N]\n"
+           "  or:  karvel-pack check DIR\n"
+           "  or:  karvel-pack --help | --version\n"
+           "pack writes the files under DIR into the package OUT (RAR 5, AES-256); check reports the problems\n"
+           "of the skin folder DIR.\n"
+           "\n"
+           "  --password P     the packages' password (the game's package password by default)\n"
+           "  --kdf-count N    the log2 of the key derivation's rounds, 0 to "
+        << karvel::pack::Rar5KeyDerivation::kMaxKdfCount
+        << " (15)\n"
+           "  --help           show this help and exit\n"
+           "  --version        show the version and exit\n";
     err.flush();
     return kExitUsage;
 }
@@ -106,6 +114,10 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("check")) return Check(args, out, err);
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         Usage(out);
+        return kExitOk;
+    }
+    if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
+        out << "karvel-pack " KARVEL_VERSION "\n";
         return kExitOk;
     }
     err << "karvel-pack: unknown command " << command << "\n";

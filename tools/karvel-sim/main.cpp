@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "KarvelVersion.h"
 #include "SimOptions.h"
 #include "TSimMatch.h"
 #include "TSimPeer.h"
@@ -123,6 +124,10 @@ int main(int argc, char** argv) {
 
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
         Print(stdout, SimUsage());
+        return 0;
+    }
+    if (arguments.contains(QLatin1String("--version")) || arguments.contains(QLatin1String("-v"))) {
+        Print(stdout, QStringLiteral("karvel-sim " KARVEL_VERSION "\n"));
         return 0;
     }
     SimOptions options;

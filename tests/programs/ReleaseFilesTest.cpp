@@ -1,0 +1,81 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include "KarvelVersion.h"
+
+namespace karvel::test {
+namespace {
+
+QString Read(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QString Captured(const QString& text, const char* pattern) {
+    return QRegularExpression(QString::fromLatin1(pattern)).match(text).captured(1);
+}
+
+const QString kAppId = QStringLiteral("page.codeberg.karvel.Karvel");
+
+// project(VERSION) is the one place: the package's changelog, the metainfo's newest release and the
+// manual pages carry the same number.
+TEST(ReleaseFiles, CarryTheProjectsVersion) {
+    const QString changelog = Read(QStringLiteral(KARVEL_SOURCE_DIR "/debian/changelog"));
+    // "karvel (3.0) ...": a native package, the version without epoch or Debian revision.
+    EXPECT_EQ(Captured(changelog, R"re(^karvel \(([^)]+)\))re"), QStringLiteral(KARVEL_VERSION));
+
+    const QString metainfo = Read(QStringLiteral(KARVEL_METAINFO));
+    EXPECT_EQ(Captured(metainfo, R"re(<release version="([^"]+)")re"), QStringLiteral(KARVEL_VERSION));
+    EXPECT_EQ(Captured(metainfo, R"re(<launchable type="desktop-id">([^<]+)<)re"), kAppId + QStringLiteral(".desktop"));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(KARVEL_SOURCE_DIR "/desktop/") + kAppId + QStringLiteral(".desktop")));
+
+    const QDir man(QStringLiteral(KARVEL_BUILD_DIR "/share/man"));
+    if (!man.exists()) GTEST_SKIP() << "help2man is not installed: no manual pages were made";
+    for (const char* page : {"man6/karvel.6", "man1/karvel-pack.1", "man1/karvel-sim.1", "man8/karvel-matchmaker.8"}) {
+        SCOPED_TRACE(page);
+        const QString text = Read(man.filePath(QString::fromLatin1(page)));
+        const QString name = QFileInfo(QString::fromLatin1(page)).completeBaseName();
+        EXPECT_TRUE(text.contains(QStringLiteral("\"%1 " KARVEL_VERSION "\"").arg(name)))
+            << text.left(400).toStdString();
+    }
+}
+
+// What the software centres and the menus read passes their own validators, where those are installed
+// (the packaging tools of scripts/install-deps.sh --packaging).
+TEST(ReleaseFiles, PassTheirValidators) {
+    const struct {
+        const char* tool;
+        QStringList arguments;
+    } checks[] = {
+        {"appstreamcli", {"validate", "--no-net", "--explain", QStringLiteral(KARVEL_METAINFO)}},
+        {"desktop-file-validate",
+         {QStringLiteral(KARVEL_SOURCE_DIR "/desktop/") + kAppId + QStringLiteral(".desktop")}},
+    };
+    int ran = 0;
+    for (const auto& check : checks) {
+        const QString tool = QStandardPaths::findExecutable(QString::fromLatin1(check.tool));
+        if (tool.isEmpty()) continue;
+        SCOPED_TRACE(check.tool);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(tool, check.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(process.readAll());
+        EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+        // desktop-file-validate exits 0 on hints and warnings: it has no remark at all on a good file.
+        if (QLatin1String(check.tool) == QLatin1String("desktop-file-validate")) {
+            EXPECT_TRUE(output.isEmpty()) << output.toStdString();
+        }
+        ++ran;
+    }
+    if (ran == 0) GTEST_SKIP() << "neither appstreamcli nor desktop-file-validate is installed";
+}
+
+}  // namespace
+}  // namespace karvel::test
