@@ -4,8 +4,8 @@
 # beside the tree, checks them with lintian (no error, no warning that debian/*.lintian-overrides
 # does not explain) and their AppStream metadata and desktop entry with appstreamcli and
 # desktop-file-validate, and leaves the .deb files in OUT (build/packages by default).
-#   build-packages.sh --tools-present   exits 0 when the packaging tools are installed
-# The tools: scripts/install-deps.sh --packaging.
+# It installs the packaging tools first where they are missing (scripts/install-deps.sh --packaging).
+#   build-packages.sh --tools-present   exits 0 when the packaging tools are installed, installs nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -20,7 +20,8 @@ if [ "${1:-}" = --tools-present ]; then
   tools_present
   exit
 fi
-tools_present || { echo "build-packages: the packaging tools are missing: scripts/install-deps.sh --packaging" >&2; exit 1; }
+./scripts/install-deps.sh --packaging
+tools_present || { echo "build-packages: the packaging tools are still missing" >&2; exit 1; }
 
 out=$(realpath -m "${1:-build/packages}")
 version=$(dpkg-parsechangelog -SVersion)
