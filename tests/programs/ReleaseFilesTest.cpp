@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,40 @@ TEST(ReleaseFiles, CarryTheProjectsVersion) {
         const QString name = QFileInfo(QString::fromLatin1(page)).completeBaseName();
         EXPECT_TRUE(text.contains(QStringLiteral("\"%1 " KARVEL_VERSION "\"").arg(name)))
             << text.left(400).toStdString();
+    }
+}
+
+QSet<QString> Words(const QString& text) {
+    QSet<QString> words;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        words.insert(word);
+    return words;
+}
+
+// The package build needs what the ordinary build needs: a library the build gains in
+// scripts/install-deps.sh is a Build-Depends of debian/control too, and the other way round.
+TEST(ReleaseFiles, TheBuildDependenciesFollowTheInstallScript) {
+    const QString script = Read(QStringLiteral(KARVEL_SOURCE_DIR "/scripts/install-deps.sh"));
+    const QSet<QString> always = Words(Captured(script, R"re(\npackages=\(([^)]*)\))re"));
+    const QSet<QString> installed = always + Words(Captured(script, R"re(\npackaging_tools=\(([^)]*)\))re"));
+    const QString control = Read(QStringLiteral(KARVEL_SOURCE_DIR "/debian/control"));
+    QSet<QString> buildDepends;
+    for (QString entry : Captured(control, R"re(\nBuild-Depends:((?:\n .*)*))re").split(QLatin1Char(','))) {
+        entry = entry.section(QLatin1Char('('), 0, 0).trimmed();
+        if (!entry.isEmpty()) buildDepends.insert(entry);
+    }
+    ASSERT_TRUE(buildDepends.contains(QStringLiteral("qt6-base-dev"))) << control.toStdString();
+    for (const QString& package : buildDepends) {
+        if (package == QLatin1String("debhelper-compat")) continue;  // debhelper itself
+        EXPECT_TRUE(installed.contains(package)) << package.toStdString() << " is not installed by install-deps.sh";
+    }
+    // The tests' own libraries stay out of the package build.
+    const QSet<QString> testsOnly = {QStringLiteral("libgtest-dev"), QStringLiteral("libgmock-dev"),
+                                     QStringLiteral("libbenchmark-dev")};
+    for (QString package : always) {
+        if (!package.endsWith(QLatin1String("-dev")) || testsOnly.contains(package)) continue;
+        if (package == QLatin1String("libjpeg62-turbo-dev")) package = QStringLiteral("libjpeg-dev");
+        EXPECT_TRUE(buildDepends.contains(package)) << package.toStdString() << " is not in Build-Depends";
     }
 }
 
