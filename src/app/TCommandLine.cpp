@@ -42,8 +42,7 @@ TCommandLine::TAnswer TCommandLine::BeforeApplication(const QStringList& argumen
         text.replace(QStringLiteral("<executable_name>"), program);
         return {TRequest::Help, text};
     }
-    if (parser.isSet(kVersion))
-        return {TRequest::Version, program + QLatin1Char(' ') + QStringLiteral(KARVEL_VERSION) + QLatin1Char('\n')};
+    if (parser.isSet(kVersion)) return {TRequest::Version, QStringLiteral("karvel " KARVEL_VERSION "\n")};
     return {};
 }
 
