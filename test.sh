@@ -16,6 +16,10 @@ if [ "${KARVEL_SKIP_SANITIZERS:-0}" != 1 ]; then
 fi
 
 # The Debian packages, where the packaging tools are installed (scripts/install-deps.sh --packaging).
-if [ "${KARVEL_SKIP_PACKAGES:-0}" != 1 ] && ./scripts/build-packages.sh --tools-present; then
-  ./scripts/build-packages.sh build/packages
+if [ "${KARVEL_SKIP_PACKAGES:-0}" != 1 ]; then
+  if ./scripts/build-packages.sh --tools-present; then
+    ./scripts/build-packages.sh build/packages
+  else
+    echo "test.sh: the Debian packages are not built here (their tools: scripts/install-deps.sh --packaging)"
+  fi
 fi
