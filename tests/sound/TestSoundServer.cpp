@@ -10,12 +10,15 @@ namespace sound_test {
 
 namespace {
 
-// Before main: the sound library reads PULSE_SERVER each time a connection is made.
-const bool kPointedAtTestServer = [] {
+bool PointAtTestServer() {
     const QByteArray dir = qgetenv("KARVEL_TEST_PULSE_DIR");
-    if (!dir.isEmpty()) qputenv("PULSE_SERVER", "unix:" + dir + "/native");
+    if (dir.isEmpty()) return false;
+    qputenv("PULSE_SERVER", "unix:" + dir + "/native");
     return true;
-}();
+}
+// Before main, so that every connection of the tests goes there (the sound library reads
+// PULSE_SERVER each time it connects).
+[[maybe_unused]] const bool kPointedAtTestServer = PointAtTestServer();
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -31,7 +34,7 @@ bool Running(qint64 pid) {
 
 }  // namespace
 
-bool TestSoundServer::Expected() { return kPointedAtTestServer && !Dir().isEmpty(); }
+bool TestSoundServer::Expected() { return !Dir().isEmpty(); }
 
 QString TestSoundServer::Dir() { return qEnvironmentVariable("KARVEL_TEST_PULSE_DIR"); }
 
