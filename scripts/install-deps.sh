@@ -16,6 +16,7 @@ packages=(
   fonts-liberation2
   xvfb xauth
   tinyproxy iproute2
+  pulseaudio pulseaudio-utils
 )
 # debian/control's Build-Depends beyond the list above are here too (libjpeg-dev).
 packaging_tools=(dpkg-dev debhelper lintian appstream desktop-file-utils libjpeg-dev)
