@@ -36,7 +36,7 @@ if command -v git >/dev/null && git rev-parse --git-dir >/dev/null 2>&1; then
   git ls-files -z --cached --others --exclude-standard \
     | tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$work/karvel-$version"
 else
-  tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$work/karvel-$version"
+  tar --exclude='./build*' --exclude='./obj-*' --exclude=./.git -cf - . | tar -xf - -C "$work/karvel-$version"
 fi
 
 start=$(date +%s)
