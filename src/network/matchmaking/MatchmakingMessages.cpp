@@ -4,6 +4,7 @@
 
 #include "definitions/ValueConversions.h"
 #include "platform/GameError.h"
+#include "platform/TWindows1252.h"
 
 namespace karvel {
 
@@ -26,8 +27,9 @@ int GameTypeOf(const QString& text) {
 }  // namespace
 
 QByteArray FormValue(const QString& value) {
-    // The wire carries the ANSI code page: Latin-1 bytes, as the peer protocol sends names.
-    const QByteArray bytes = value.toLatin1();
+    // The server and the copies it lists speak the ANSI code page, Windows-1252, as the peer
+    // protocol sends names.
+    const QByteArray bytes = TWindows1252::Encode(value);
     QByteArray out;
     out.reserve(bytes.size());
     static const char hex[] = "0123456789ABCDEF";

@@ -9,6 +9,7 @@
 #include "network/peer/PeerAddressRule.h"
 #include "network/peer/TPeerSessionHost.h"
 #include "platform/HandlerGuard.h"
+#include "platform/TWindows1252.h"
 #include "platform/TcpKeepAlive.h"
 
 namespace karvel {
@@ -22,6 +23,8 @@ const QByteArray kLeave = "CloseGame";
 const QByteArray kProbe = "NeedAlreadyHaveConnectionMessage";
 const QByteArray kConfirmation = "AlreadyHaveConnectionWithClient";
 const QByteArray kFirstShotRule = "FirstShotRule=1|";
+const QByteArray kCharset = "Charset=UTF-8|";
+const QString kOverflow = QStringLiteral("more than 64 KiB without a whole message");
 
 QString GameTypeName(int index) { return index == 1 ? QStringLiteral("Classic") : QStringLiteral("Standard"); }
 }  // namespace
@@ -37,7 +40,8 @@ TPeerSession::TPeerSession(TPeerSessionHost& host, QObject* parent)
 }
 
 TPeerSession::~TPeerSession() {
-    for (auto& [socket, framer] : framers_) {
+    for (QTcpSocket* socket : {accepted_, client_}) {
+        if (!socket) continue;
         socket->disconnect(this);
         socket->abort();
     }
@@ -103,21 +107,20 @@ void TPeerSession::SetStatus(const QString& status) {
 bool TPeerSession::Listening() const { return server_->isListening(); }
 
 QTcpSocket* TPeerSession::OpenConnection() const {
-    if (isServerSide_) {
-        if (!server_->isListening()) return nullptr;
-        for (const auto& [socket, framer] : framers_) {
-            if (socket != client_ && socket->state() == QAbstractSocket::ConnectedState) return socket;
-        }
-        return nullptr;
-    }
-    if (client_ && client_->state() == QAbstractSocket::ConnectedState) return client_;
-    return nullptr;
+    // The session's own connection, never another that happens to be open.
+    QTcpSocket* socket = isServerSide_ ? (server_->isListening() ? accepted_ : nullptr) : client_;
+    return socket && socket->state() == QAbstractSocket::ConnectedState ? socket : nullptr;
 }
 
 bool TPeerSession::IsConnected() const { return OpenConnection() != nullptr; }
 
 void TPeerSession::Watch(QTcpSocket* socket) {
-    framers_[socket];
+    // A new peer: nothing of the last one's stream or announcements carries over.
+    framer_.Clear();
+    peerSettles_ = false;
+    peerUtf8_ = false;
+    // Qt takes no more from the system than one bound's worth until it has been read.
+    socket->setReadBufferSize(TPeerFramer::MaxPending);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // An accepted socket is connected already; an outgoing one gets it once it connects.
     EnableTcpKeepAlive(socket->socketDescriptor(), keepAlive_);
@@ -156,14 +159,16 @@ bool TPeerSession::TransmitMessage(const QByteArray& text, bool reportFailure) {
 
 void TPeerSession::CloseConnections() {
     server_->close();
-    for (auto& [socket, framer] : framers_) {
+    for (QTcpSocket* socket : {accepted_, client_}) {
+        if (!socket) continue;
         Retire(socket);
         // What was written still goes out before the socket closes; its close frees it.
         connect(socket, &QTcpSocket::disconnected, this, [this] { QueueRelease(); });
         socket->flush();
         socket->disconnectFromHost();
     }
-    framers_.clear();
+    framer_.Clear();
+    accepted_ = nullptr;
     client_ = nullptr;
     clientHost_.clear();
     chatEnabled_ = false;
@@ -212,7 +217,7 @@ void TPeerSession::WaitForOpponent(bool background, const QString& inviteAddress
     chatEnabled_ = false;
     errorCount_ = receivedCount_ = sentCount_ = 0;
     if (client_) {
-        framers_.erase(client_);
+        framer_.Clear();
         Retire(client_);
         client_->abort();
         client_ = nullptr;
@@ -253,14 +258,11 @@ void TPeerSession::ConnectToOpponent(const QString& address) {
     Changed();
     if (address.isEmpty()) return;
     server_->close();
-    for (auto it = framers_.begin(); it != framers_.end();) {
-        if (it->first == client_) {
-            ++it;
-            continue;
-        }
-        Retire(it->first);
-        it->first->abort();
-        it = framers_.erase(it);
+    if (accepted_) {
+        framer_.Clear();
+        Retire(accepted_);
+        accepted_->abort();
+        accepted_ = nullptr;
     }
     if (client_ && clientHost_ == address && client_->state() == QAbstractSocket::ConnectedState) {
         isServerSide_ = false;
@@ -273,7 +275,7 @@ void TPeerSession::ConnectToOpponent(const QString& address) {
         return;
     }
     if (client_) {
-        framers_.erase(client_);
+        framer_.Clear();
         Retire(client_);
         client_->abort();
         client_ = nullptr;
@@ -300,7 +302,7 @@ bool TPeerSession::RequestNewGame(int gameType) {
     if (approvingRequest_) return true;
     host_.HideWindow();
     if (!TransmitMessage(TPeerFramer::RequestText(gameType, host_.PlayerName()), true)) return false;
-    TransmitMessage(kFirstShotRule, false);
+    Announce();
     approved_ = false;
     requesting_ = true;
     cancelEnabled_ = true;
@@ -322,17 +324,22 @@ bool TPeerSession::RequestNewGame(int gameType) {
 
 void TPeerSession::ResumeReading() {
     paused_ = false;
-    for (const auto& [socket, framer] : framers_) {
-        if (framer.Pending() > 0) {
-            ClientSocketRead(socket);
-            break;
-        }
-    }
+    if (Current() && framer_.Pending() > 0) ClientSocketRead(Current());
 }
 
-bool TPeerSession::SendChat(const QString& text) {
-    if (text.isEmpty()) return false;
-    return TransmitMessage("chatmsg=" + host_.PlayerName().toLatin1() + "::" + text.toLatin1(), true);
+void TPeerSession::Announce() {
+    if (baseOnly_) return;
+    TransmitMessage(kFirstShotRule, false);
+    TransmitMessage(kCharset, false);
+}
+
+std::optional<QString> TPeerSession::SendChat(const QString& text) {
+    if (text.isEmpty()) return std::nullopt;
+    const QString line = host_.PlayerName() + QStringLiteral("::") + text;
+    const bool utf8 = peerUtf8_ && !baseOnly_;
+    const QByteArray bytes = utf8 ? line.toUtf8() : TWindows1252::Encode(line);
+    if (!TransmitMessage("chatmsg=" + bytes, true)) return std::nullopt;
+    return utf8 ? line : TWindows1252::Decode(bytes);
 }
 
 void TPeerSession::SendCellMessage(int row, int column, std::uint8_t actionKind, const QString& objectName,
@@ -341,13 +348,13 @@ void TPeerSession::SendCellMessage(int row, int column, std::uint8_t actionKind,
 }
 
 void TPeerSession::SendPlacementDone(bool peerWasFirst) {
+    if (baseOnly_) return;
     // Always sent: the peer may not have read our rule yet, and a copy without the rule ignores it.
     TransmitMessage(peerWasFirst ? "PlacementDone=1|" : "PlacementDone=0|", false);
 }
 
 void TPeerSession::ClientSocketConnect() {
     if (client_) EnableTcpKeepAlive(client_->socketDescriptor(), keepAlive_);
-    peerSettles_ = false;
     Connected(false);
 }
 
@@ -373,28 +380,39 @@ void TPeerSession::Connected(bool serverSide) {
 
 void TPeerSession::OnNewConnection() {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        if (accepted_ && accepted_->state() != QAbstractSocket::UnconnectedState) {
+            // The session has its peer: anyone else is shut out unheard, and nothing here changes.
+            ++refused_;
+            socket->abort();
+            delete socket;
+            continue;
+        }
+        if (accepted_) {
+            // Gone, though its close has not been handled yet.
+            Retire(accepted_);
+            accepted_ = nullptr;
+        }
         socket->setParent(this);
-        const bool first = OpenConnection() == nullptr;
+        accepted_ = socket;
         Watch(socket);
-        // A second peer is not refused; messages keep going to the first.
-        if (first) peerSettles_ = false;
         ServerSocketClientConnect();
     }
 }
 
 void TPeerSession::ClientSocketRead(QTcpSocket* socket) {
-    auto found = framers_.find(socket);
-    if (found == framers_.end()) return;
+    if (socket != Current()) return;
     const QByteArray bytes = socket->readAll();
     if (!bytes.isEmpty()) {
         ++receivedCount_;
         Changed();
-        found->second.Append(bytes);
+        framer_.Append(bytes);
     }
     // A dialog opened by a handler of this socket below may read again: the outer loop takes what it
-    // appended. Another socket's loop does not: the connection it served may be gone while its dialog
-    // stays open, and a new peer's messages must not wait for that dialog.
-    if (reading_.count(socket) > 0 || paused_) return;
+    // appended. Meanwhile nothing is handled, so the bound counts everything that waits.
+    if (reading_.count(socket) > 0 || paused_) {
+        if (framer_.Pending() > TPeerFramer::MaxPending) Overflow();
+        return;
+    }
     reading_.insert(socket);
     struct Done {
         std::set<QTcpSocket*>& reading;
@@ -402,26 +420,31 @@ void TPeerSession::ClientSocketRead(QTcpSocket* socket) {
         ~Done() { reading.erase(socket); }
     } done{reading_, socket};
     while (!paused_) {
-        found = framers_.find(socket);
-        if (found == framers_.end()) return;
-        std::optional<TPeerMessage> message = found->second.Next();
+        // A handler may have closed the connection, or a dialog in it may have seen another come.
+        if (socket != Current()) return;
+        std::optional<TPeerMessage> message = framer_.Next();
         if (!message) {
-            if (!found->second.Overflowed()) return;
-            problems_ << QStringLiteral("more than 64 KiB without a whole message");
-            CloseConnections();
-            host_.ShowInfo(ikError, QStringLiteral("Socket error"));
-            host_.EndModalWait(kResultCancel);
-            host_.HideWindow();
-            host_.OpenSetup();
+            if (framer_.Overflowed()) Overflow();
             return;
         }
         try {
             Handle(*message);
         } catch (const EGameError& e) {
+            // The rest of that read is not looked at: one broken read, one report.
             problems_ << e.Message();
+            if (socket == Current()) framer_.DropRestOfRead();
             PresentError(e.Message());
         }
     }
+}
+
+void TPeerSession::Overflow() {
+    problems_ << kOverflow;
+    CloseConnections();
+    host_.ShowInfo(ikError, QStringLiteral("Socket error"));
+    host_.EndModalWait(kResultCancel);
+    host_.HideWindow();
+    host_.OpenSetup();
 }
 
 void TPeerSession::Handle(const TPeerMessage& message) {
@@ -465,14 +488,20 @@ void TPeerSession::Handle(const TPeerMessage& message) {
             host_.ApplyCellMove(TPeerFramer::ParseCells(message.text));
             break;
         case TPeerMessageKind::Chat:
-            host_.ChatLineArrived(message.text);
+            // UTF-8 from a peer that announced it; what does not read as UTF-8 was written before
+            // the peer had our announcement.
+            host_.ChatLineArrived(peerUtf8_ ? TWindows1252::DecodeUtf8OrAnsi(message.bytes) : message.text);
             break;
         case TPeerMessageKind::FirstShotRule:
+            if (baseOnly_) break;
             peerSettles_ = true;
             host_.SetFirstShotRule(true, requestedGame_);
             break;
         case TPeerMessageKind::PlacementDone:
-            host_.PeerPlacementDone(message.text == QLatin1String("1"));
+            if (!baseOnly_) host_.PeerPlacementDone(message.text == QLatin1String("1"));
+            break;
+        case TPeerMessageKind::Charset:
+            if (!baseOnly_ && message.text == QLatin1String("UTF-8")) peerUtf8_ = true;
             break;
     }
 }
@@ -484,29 +513,35 @@ void TPeerSession::HandleRequest(const TPeerMessage& message) {
     if (!known || gameType < 0 || gameType > 1) {
         // A game this copy cannot play: refused without asking.
         problems_ << QStringLiteral("unknown game type '%1'").arg(message.text);
-        TransmitMessage("NotApproved=" + host_.PlayerName().toLatin1() + "|", false);
+        TransmitMessage(TPeerFramer::NamedText("NotApproved=", host_.PlayerName()), false);
         CloseConnections();
         return;
     }
     const QString question = QStringLiteral("Do you want to play with ") + name + QStringLiteral(" in game '") +
                              GameTypeName(gameType) + QStringLiteral("'?");
-    if (host_.ShowInfo(ikQuestion, question) != kYes) {
+    QTcpSocket* asking = Current();
+    const bool yes = host_.ShowInfo(ikQuestion, question) == kYes;
+    // The peer went while the question was open (and the player has been told so): there is nobody
+    // left to answer.
+    if (!asking || Current() != asking || OpenConnection() != asking) return;
+    if (!yes) {
         host_.EndModalWait(kResultProceed);
-        TransmitMessage("NotApproved=" + host_.PlayerName().toLatin1() + "|", true);
+        TransmitMessage(TPeerFramer::NamedText("NotApproved=", host_.PlayerName()), true);
         CloseConnections();
         if (host_.RightPlayerType() == 2) host_.OpenSetup();
         return;
     }
     opponentName_ = name;
-    if (!TransmitMessage("ApprovedPlayerName=" + host_.PlayerName().toLatin1() + "|", true)) return;
-    TransmitMessage(kFirstShotRule, false);
+    if (!TransmitMessage(TPeerFramer::NamedText("ApprovedPlayerName=", host_.PlayerName()), true)) return;
+    Announce();
     approvingRequest_ = true;
     requestedGame_ = false;
     host_.SetFirstShotRule(peerSettles_, false);
     if (host_.RightPlayerType() == 1) {
         QTcpSocket* socket = OpenConnection();
         const int isInternet =
-            socket ? IsInternetByAddress(socket->localAddress().toString(), socket->peerAddress().toString()) : 1;
+            socket ? IsInternetByAddress(DottedAddress(socket->localAddress()), DottedAddress(socket->peerAddress()))
+                   : 1;
         host_.SwitchToNetworkGame(isInternet, gameType);
     }
     host_.ShowWindow();
@@ -515,6 +550,7 @@ void TPeerSession::HandleRequest(const TPeerMessage& message) {
 }
 
 void TPeerSession::ClientSocketError(QTcpSocket* socket) {
+    if (socket != Current()) return;
     // Qt reports a peer's ordinary close as an error too; the disconnect handles it, and it is
     // no socket error to count.
     if (socket->error() == QAbstractSocket::RemoteHostClosedError) return;
@@ -531,12 +567,11 @@ void TPeerSession::ClientSocketError(QTcpSocket* socket) {
 void TPeerSession::PeerClosed(QTcpSocket* socket) {
     // What arrived before the close is still ours to read.
     ClientSocketRead(socket);
-    if (framers_.find(socket) == framers_.end()) return;
-    const bool current = socket == OpenConnection() || OpenConnection() == nullptr;
-    framers_.erase(socket);
+    if (socket != Current()) return;
+    framer_.Clear();
     Retire(socket);
     if (socket == client_) client_ = nullptr;
-    if (!current) return;
+    if (socket == accepted_) accepted_ = nullptr;
     // The peer went without "CloseGame" (a crash, a lost link): the player is told all the same.
     CloseConnections();
     host_.ShowInfo(ikOpponent, QStringLiteral("Your opponent left the game"));
