@@ -251,8 +251,8 @@ QByteArray TPeerFramer::NamedText(const char* opening, const QString& name) {
 
 QByteArray TPeerFramer::CellsText(int row, int column, int actionKind, const QString& name, int orientation) {
     return "<ccrdxy>Y=" + QByteArray::number(row) + "|X=" + QByteArray::number(column) +
-           "|S=" + QByteArray::number(actionKind) + "|N=" + TWindows1252::Encode(name) + "|O=" + QByteArray::number(orientation) +
-           "</ccrdxy>";
+           "|S=" + QByteArray::number(actionKind) + "|N=" + TWindows1252::Encode(name) +
+           "|O=" + QByteArray::number(orientation) + "</ccrdxy>";
 }
 
 }  // namespace karvel

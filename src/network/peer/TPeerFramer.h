@@ -26,7 +26,7 @@ struct TPeerMessage {
     // Request: the game type character; Approval, Refusal: the name; Cells: the block's inside;
     // Chat: name "::" text; PlacementDone, Charset: the value. Texts are read as Windows-1252.
     QString text;
-    QString name;  // Request only
+    QString name;      // Request only
     QByteArray bytes;  // Chat only: name "::" text as it came, for a peer that writes UTF-8
 };
 
