@@ -127,7 +127,7 @@ void TPeerSession::Watch(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
         Guarded([&] {
             const THandlerScope scope(*this);
-            ClientSocketRead(socket);
+            SocketReadyRead(socket);
         });
     });
     connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
@@ -399,20 +399,44 @@ void TPeerSession::OnNewConnection() {
     }
 }
 
-void TPeerSession::ClientSocketRead(QTcpSocket* socket) {
-    if (socket != Current()) return;
+bool TPeerSession::TakeBytes(QTcpSocket* socket) {
+    if (socket != Current()) return false;
     const QByteArray bytes = socket->readAll();
     if (!bytes.isEmpty()) {
         ++receivedCount_;
         Changed();
         framer_.Append(bytes);
     }
-    // A dialog opened by a handler of this socket below may read again: the outer loop takes what it
-    // appended. Meanwhile nothing is handled, so the bound counts everything that waits.
-    if (reading_.count(socket) > 0 || paused_) {
-        if (framer_.Pending() > TPeerFramer::MaxPending) Overflow();
-        return;
+    // While its handling waits (a dialog opened by a handler of this connection, or an approved
+    // game being built), nothing is taken out: the bound counts everything that waits. Otherwise
+    // the handling below applies it, to whole messages only.
+    const bool held = reading_.count(socket) > 0 || paused_;
+    if (framer_.Pending() > (held ? TPeerFramer::MaxPending : 4 * TPeerFramer::MaxPending)) {
+        Overflow();
+        return false;
     }
+    return !held;
+}
+
+void TPeerSession::SocketReadyRead(QTcpSocket* socket) {
+    // Handled outside the signal: Qt emits no readyRead inside its own handler, so a dialog opened
+    // there would leave what arrives meanwhile unseen, and unbounded in Qt's buffer.
+    if (!TakeBytes(socket) || handleQueued_) return;
+    handleQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            handleQueued_ = false;
+            Guarded([this] {
+                const THandlerScope scope(*this);
+                if (QTcpSocket* socket = Current()) ClientSocketRead(socket);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void TPeerSession::ClientSocketRead(QTcpSocket* socket) {
+    if (!TakeBytes(socket)) return;
     reading_.insert(socket);
     struct Done {
         std::set<QTcpSocket*>& reading;

@@ -102,6 +102,11 @@ private:
     void OnNewConnection();
     // The socket of this session's peer, connected or (outgoing) still connecting; null without one.
     QTcpSocket* Current() const { return accepted_ ? accepted_ : client_; }
+    // A readyRead: takes what arrived and has it handled on the next turn of the event loop.
+    void SocketReadyRead(QTcpSocket* socket);
+    // Takes what arrived into the framer; true when it may be handled now (not held, not closed).
+    bool TakeBytes(QTcpSocket* socket);
+    // Takes what arrived and handles every whole message.
     void ClientSocketRead(QTcpSocket* socket);
     // More than 64 KiB wait unread: the connection ends as on a socket error.
     void Overflow();
@@ -173,6 +178,7 @@ private:
     int handlerDepth_ = 0;
     std::vector<QTcpSocket*> retired_;
     bool releaseQueued_ = false;
+    bool handleQueued_ = false;
 };
 
 }  // namespace karvel
