@@ -103,6 +103,7 @@ TEST_F(MatchmakerClient, SendsEachKindByteForByte) {
 TEST_F(MatchmakerClient, EncodesValuesThatCouldAddFields) {
     EXPECT_EQ(FormValue("A&n=B"), "A%26n%3DB");
     EXPECT_EQ(FormValue("Zoë 100%"), "Zo%EB%20100%25");
+    EXPECT_EQ(FormValue(QString::fromUtf8("€„Жа")), "%80%84%3F%3F");  // Windows-1252, "?" for the rest
     EXPECT_EQ(FormValue("Ann-1.x_Y"), "Ann-1.x_Y");
     host_.name = "Eve&t=del";
     client_.PostWaiting();
