@@ -110,6 +110,16 @@ TEST_F(MatchmakerClient, EncodesValuesThatCouldAddFields) {
     EXPECT_TRUE(LastBody().startsWith("g=Karvel&t=wait&n=Eve%26t%3Ddel&ip=")) << LastBody().toStdString();
 }
 
+// A name travels to the server and back in Windows-1252, so the entry chosen in the list invites the
+// player by the name it waits under.
+TEST_F(MatchmakerClient, NamesComeBackAsTheyWentOut) {
+    const std::vector<TWaitingPlayer> players = ParsePlayerList("\x80uro \xc4|0|1|10.0.0.9|\r\n", nullptr);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0].name, QString::fromUtf8("€uro Ä"));
+    EXPECT_EQ(FormValue(players[0].name), "%80uro%20%C4");
+    EXPECT_EQ(ParseInvitation("nc|10.0.0.9|\x80uro|1").name, QString::fromUtf8("€uro"));
+}
+
 TEST_F(MatchmakerClient, KeepsTheAddressesWhenTheLookupFails) {
     client_.GetLocalAddresses();
     EXPECT_EQ(client_.LocalAddresses(), "192.168.0.5I10.0.0.7");

@@ -89,7 +89,8 @@ bool IsDottedIPv4(const QString& text) {
 
 std::vector<TWaitingPlayer> ParsePlayerList(const QByteArray& body, const std::function<bool(int)>& offered) {
     std::vector<TWaitingPlayer> players;
-    const QString text = QString::fromLatin1(body);
+    // Names as the server keeps them: the Windows-1252 bytes they were sent in.
+    const QString text = TWindows1252::Decode(body);
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.trimmed().isEmpty()) continue;
@@ -114,10 +115,10 @@ std::vector<TWaitingPlayer> ParsePlayerList(const QByteArray& body, const std::f
 bool IsInvitation(const QByteArray& body) { return body.startsWith("nc|"); }
 
 TInvitation ParseInvitation(const QByteArray& body) {
-    const QString text = QString::fromLatin1(body.mid(3));
+    const QString text = TWindows1252::Decode(body.mid(3));
     const qsizetype first = text.indexOf(QLatin1Char('|'));
     const qsizetype second = first < 0 ? -1 : text.indexOf(QLatin1Char('|'), first + 1);
-    if (second < 0) throw BadAnswer(QStringLiteral("invitation"), QString::fromLatin1(body));
+    if (second < 0) throw BadAnswer(QStringLiteral("invitation"), TWindows1252::Decode(body));
     TInvitation invitation;
     invitation.address = text.left(first);
     invitation.name = text.mid(first + 1, second - first - 1);
