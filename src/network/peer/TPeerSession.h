@@ -77,11 +77,11 @@ public:
     // Whether the peer announced the first-shot rule on this connection, and whether this copy
     // asked for the current game (its player shoots first on a tie).
     bool PeerSettlesFirstShot() const { return peerSettles_; }
+    bool RequestedCurrentGame() const { return requestedGame_; }
     // Whether the peer announced UTF-8 chat on this connection.
     bool PeerWritesUtf8() const { return peerUtf8_; }
     // Connections refused unread because the session already had its peer.
     int RefusedConnections() const { return refused_; }
-    bool RequestedCurrentGame() const { return requestedGame_; }
 
     const QString& Status() const { return status_; }
     int SentCount() const { return sentCount_; }
