@@ -45,52 +45,13 @@ TPeerSession::~TPeerSession() {
         socket->disconnect(this);
         socket->abort();
     }
-    for (QTcpSocket* socket : retired_) {
-        socket->disconnect(this);
-        delete socket;
-    }
 }
 
-TPeerSession::THandlerScope::THandlerScope(TPeerSession& session) : session_(session) { ++session_.handlerDepth_; }
-
-TPeerSession::THandlerScope::~THandlerScope() {
-    if (--session_.handlerDepth_ == 0 && !session_.retired_.empty()) session_.QueueRelease();
+TPeerSession::THandlerScope::THandlerScope(TPeerSession& session) : session_(session) {
+    session_.retired_.HandlerEntered();
 }
 
-void TPeerSession::Retire(QTcpSocket* socket) {
-    socket->disconnect(this);
-    retired_.push_back(socket);
-    QueueRelease();
-}
-
-void TPeerSession::QueueRelease() {
-    if (releaseQueued_) return;
-    releaseQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            releaseQueued_ = false;
-            ReleaseRetired();
-        },
-        Qt::QueuedConnection);
-}
-
-void TPeerSession::ReleaseRetired() {
-    // A dialog opened inside one of the sockets' handlers runs an event loop of its own while that
-    // socket's signal is still on the stack below it: nothing is freed until the outermost handler
-    // has returned (its end queues this again).
-    if (handlerDepth_ > 0) return;
-    for (auto it = retired_.begin(); it != retired_.end();) {
-        QTcpSocket* socket = *it;
-        // A closing socket still sends what was written; it goes once it has.
-        if (socket->state() != QAbstractSocket::UnconnectedState && socket->bytesToWrite() > 0) {
-            ++it;
-            continue;
-        }
-        it = retired_.erase(it);
-        delete socket;
-    }
-}
+TPeerSession::THandlerScope::~THandlerScope() { session_.retired_.HandlerLeft(); }
 
 void TPeerSession::SetEndpoint(quint16 port, const QHostAddress& listenAddress) {
     port_ = port;
@@ -161,11 +122,8 @@ void TPeerSession::CloseConnections() {
     server_->close();
     for (QTcpSocket* socket : {accepted_, client_}) {
         if (!socket) continue;
-        Retire(socket);
         // What was written still goes out before the socket closes; its close frees it.
-        connect(socket, &QTcpSocket::disconnected, this, [this] { QueueRelease(); });
-        socket->flush();
-        socket->disconnectFromHost();
+        retired_.Retire(socket, this, true);
     }
     framer_.Clear();
     accepted_ = nullptr;
@@ -218,7 +176,7 @@ void TPeerSession::WaitForOpponent(bool background, const QString& inviteAddress
     errorCount_ = receivedCount_ = sentCount_ = 0;
     if (client_) {
         framer_.Clear();
-        Retire(client_);
+        retired_.Retire(client_, this);
         client_->abort();
         client_ = nullptr;
     }
@@ -260,7 +218,7 @@ void TPeerSession::ConnectToOpponent(const QString& address) {
     server_->close();
     if (accepted_) {
         framer_.Clear();
-        Retire(accepted_);
+        retired_.Retire(accepted_, this);
         accepted_->abort();
         accepted_ = nullptr;
     }
@@ -276,7 +234,7 @@ void TPeerSession::ConnectToOpponent(const QString& address) {
     }
     if (client_) {
         framer_.Clear();
-        Retire(client_);
+        retired_.Retire(client_, this);
         client_->abort();
         client_ = nullptr;
     }
@@ -389,7 +347,7 @@ void TPeerSession::OnNewConnection() {
         }
         if (accepted_) {
             // Gone, though its close has not been handled yet.
-            Retire(accepted_);
+            retired_.Retire(accepted_, this);
             accepted_ = nullptr;
         }
         socket->setParent(this);
@@ -593,7 +551,7 @@ void TPeerSession::PeerClosed(QTcpSocket* socket) {
     ClientSocketRead(socket);
     if (socket != Current()) return;
     framer_.Clear();
-    Retire(socket);
+    retired_.Retire(socket, this);
     if (socket == client_) client_ = nullptr;
     if (socket == accepted_) accepted_ = nullptr;
     // The peer went without "CloseGame" (a crash, a lost link): the player is told all the same.

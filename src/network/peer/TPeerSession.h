@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <vector>
 
 #include "network/peer/TPeerFramer.h"
+#include "network/peer/TRetiredSockets.h"
 #include "platform/TcpKeepAlive.h"
 #include "players/TPeerLink.h"
 
@@ -124,7 +124,7 @@ private:
     void Connected(bool serverSide);
     void Changed();
 
-    // Counts the socket handlers on the stack while it lives.
+    // Counts the socket handlers on the stack while it lives: no retired socket is freed meanwhile.
     class THandlerScope {
     public:
         explicit THandlerScope(TPeerSession& session);
@@ -135,11 +135,6 @@ private:
     private:
         TPeerSession& session_;
     };
-    // A socket this session no longer uses: its signals are cut at once, and it is freed only when no
-    // socket handler is running (a modal dialog inside one may run any number of events meanwhile).
-    void Retire(QTcpSocket* socket);
-    void QueueRelease();
-    void ReleaseRetired();
 
     TPeerSessionHost& host_;
     TMatchmaker* matchmaker_ = nullptr;
@@ -175,9 +170,7 @@ private:
     std::set<QTcpSocket*> reading_;
     bool paused_ = false;
     QStringList problems_;
-    int handlerDepth_ = 0;
-    std::vector<QTcpSocket*> retired_;
-    bool releaseQueued_ = false;
+    TRetiredSockets retired_;
     bool handleQueued_ = false;
 };
 
