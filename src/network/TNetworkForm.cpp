@@ -193,8 +193,11 @@ void TNetworkForm::ApplySkin(const TNetworkSkin& skin) {
 void TNetworkForm::SendMessagePicButtonClick() {
     if (sendMessage_) sendMessage_();
     const QString text = messageEdit_->text();
-    if (text.isEmpty() || !session_->SendChat(text)) return;
-    chatMemo_->appendPlainText(PlayerName() + QStringLiteral("::") + text);
+    if (text.isEmpty()) return;
+    // Shown as the peer will see it: a peer that reads no UTF-8 gets what Windows-1252 can carry.
+    const std::optional<QString> line = session_->SendChat(text);
+    if (!line) return;
+    chatMemo_->appendPlainText(*line);
     messageEdit_->clear();
 }
 

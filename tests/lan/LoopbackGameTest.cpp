@@ -2,6 +2,7 @@
 // on Qt's event loop, each copy's game timers on a virtual clock of its own.
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -131,9 +132,14 @@ class LoopbackGame : public ::testing::Test {
 protected:
     void SetUp() override {
         SetErrorPresenter([this](const QString& message) { errors_ << message; });
-        const quint16 port = FreePort();
-        master_ = std::make_unique<LanCopy>(QStringLiteral("KarvelLanMaster"), QStringLiteral("Ann"), port);
-        slave_ = std::make_unique<LanCopy>(QStringLiteral("KarvelLanSlave"), QStringLiteral("Bob"), port);
+        NewCopies();
+    }
+    void NewCopies() {
+        master_.reset();
+        slave_.reset();
+        port_ = FreePort();
+        master_ = std::make_unique<LanCopy>(QStringLiteral("KarvelLanMaster"), QStringLiteral("Ann"), port_);
+        slave_ = std::make_unique<LanCopy>(QStringLiteral("KarvelLanSlave"), QStringLiteral("Bob"), port_);
     }
     void TearDown() override {
         master_.reset();
@@ -212,6 +218,7 @@ protected:
     }
 
     std::unique_ptr<LanCopy> master_, slave_;
+    quint16 port_ = 0;
     QStringList errors_;
 };
 
@@ -254,6 +261,104 @@ TEST_F(LoopbackGame, TwoCopiesPlayWholeGamesAndChat) {
     }
     EXPECT_EQ(master_->setupOpened, 0);
     EXPECT_EQ(slave_->setupOpened, 0);
+}
+
+// Someone else who reaches the listening copy's port during the game: each of three connections
+// sends one message that would end or steer the game if it were heard.
+TEST_F(LoopbackGame, AStrangerIsShutOutUnheardAndTheGameGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const int received = slave_->session->ReceivedCount(), sent = slave_->session->SentCount();
+    const QStringList infos = slave_->infos;
+    for (const QByteArray& message : {QByteArray("chatmsg=Eve::I am not Ann"), QByteArray("CloseGame"),
+                                      QByteArray("StartNewGame=1|PlayerName=Eve|")}) {
+        SCOPED_TRACE(message.constData());
+        QTcpSocket stranger;
+        stranger.connectToHost(QHostAddress::LocalHost, port_);
+        ASSERT_TRUE(stranger.waitForConnected(5000));
+        stranger.write(message);
+        // Shut at once: the stranger's socket is closed by the copy.
+        ASSERT_TRUE(PumpUntil([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    }
+    EXPECT_EQ(slave_->session->RefusedConnections(), 3);
+    EXPECT_TRUE(slave_->chat.isEmpty());
+    EXPECT_EQ(slave_->infos, infos);
+    EXPECT_EQ(slave_->session->ReceivedCount(), received);
+    EXPECT_EQ(slave_->session->ErrorCount(), 0);
+    EXPECT_EQ(slave_->session->Status(), QStringLiteral("Connected"));
+    EXPECT_TRUE(slave_->session->IsConnected());
+
+    // What the copy sends still goes to its own peer.
+    ASSERT_TRUE(slave_->session->SendChat(QStringLiteral("still here")));
+    EXPECT_EQ(slave_->session->SentCount(), sent + 1);
+    ASSERT_TRUE(PumpUntil([this] { return !master_->chat.isEmpty(); }));
+    EXPECT_EQ(master_->chat.last(), QStringLiteral("Bob::still here"));
+
+    HumanBot masterBot(*master_, 3), slaveBot(*slave_, 4);
+    ASSERT_NO_FATAL_FAILURE(PlayToEnd(masterBot, slaveBot));
+    ExpectSameGame();
+    EXPECT_FALSE(slave_->infos.contains(QStringLiteral("Your opponent left the game")));
+    EXPECT_FALSE(master_->infos.contains(QStringLiteral("Your opponent left the game")));
+    EXPECT_EQ(slave_->setupOpened, 0);
+    EXPECT_EQ(master_->setupOpened, 0);
+}
+
+// The texts that let a copy go on with the connection it has instead of making a new one.
+TEST_F(LoopbackGame, ProbeAndConfirmationKeepTheOpenConnection) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    QTcpSocket* slaveSocket = nullptr;
+    for (QTcpSocket* socket : slave_->session->findChildren<QTcpSocket*>())
+        if (socket->state() == QAbstractSocket::ConnectedState) slaveSocket = socket;
+    ASSERT_NE(slaveSocket, nullptr);
+
+    // The listening side starts waiting again with its peer still there: it asks, the peer answers,
+    // and the wait ends Connected on the same connection.
+    const int masterReceived = master_->session->ReceivedCount();
+    slave_->session->WaitForOpponent(false, QString(), QString());
+    EXPECT_EQ(slave_->session->Status(), QStringLiteral("Connected"));
+    EXPECT_TRUE(slave_->session->IsConnected());
+    EXPECT_GT(master_->session->ReceivedCount(), masterReceived);
+    EXPECT_EQ(slaveSocket->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(slave_->session->RefusedConnections(), 0);
+
+    // The master asks for a new game on the connection it has.
+    const quint16 port = static_cast<quint16>(master_->session->ClientLocalPort());
+    QTimer::singleShot(0, [this] { Guarded([this] { master_->session->ConnectToOpponent("127.0.0.1"); }); });
+    ASSERT_TRUE(PumpUntil([this] { return Placing(*master_) && Placing(*slave_); }));
+    EXPECT_EQ(master_->session->ClientLocalPort(), port);
+    EXPECT_EQ(slaveSocket->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(slave_->setupOpened, 0);
+    EXPECT_EQ(master_->setupOpened, 0);
+}
+
+// Chat between two copies that announce UTF-8 carries any script; to a copy that does not, it goes
+// in Windows-1252, and the sender shows it as the peer will.
+TEST_F(LoopbackGame, ChatKeepsEveryScriptBetweenCopiesAndShowsWhatAnOlderPeerGets) {
+    const QString line = QString::fromUtf8("Привет 🙂 „ok“ €");
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older);
+        if (older) {
+            NewCopies();
+            slave_->session->SetBaseProtocolOnly(true);
+        }
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        // The announcement follows the approval, and is read once the approved game is built.
+        if (!older) {
+            EXPECT_TRUE(PumpUntil([this] { return master_->session->PeerWritesUtf8(); }));
+        }
+        PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(master_->session->PeerWritesUtf8(), !older);
+        const std::optional<QString> shown = master_->session->SendChat(line);
+        ASSERT_TRUE(shown);
+        const QString expected = older ? QString::fromUtf8("Ann::?????? ? „ok“ €") : QStringLiteral("Ann::") + line;
+        EXPECT_EQ(*shown, expected);
+        ASSERT_TRUE(PumpUntil([this] { return !slave_->chat.isEmpty(); }));
+        EXPECT_EQ(slave_->chat.takeLast(), expected);
+        if (!older) {
+            ASSERT_TRUE(slave_->session->SendChat(QString::fromUtf8("Ответ ✓")));
+            ASSERT_TRUE(PumpUntil([this] { return !master_->chat.isEmpty(); }));
+            EXPECT_EQ(master_->chat.takeLast(), QString::fromUtf8("Bob::Ответ ✓"));
+        }
+    }
 }
 
 TEST_F(LoopbackGame, BothFleetsDoneAtOnceStillGiveOneFirstShot) {

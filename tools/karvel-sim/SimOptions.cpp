@@ -48,6 +48,10 @@ QString SimUsage() {
         "  --wait                      announce NAME and wait to be found; an invitation is accepted\n"
         "  --find OPPONENT             ask for the list until OPPONENT is in it, then play it\n"
         "  --have-ip 0|1               the Have IP flag sent with every server request (0)\n"
+        "  --base-protocol             speak only the messages every copy knows (no first-shot rule, no\n"
+        "                              placement notices, chat in Windows-1252)\n"
+        "  --question-ms MS            keep the new-game question open MS ms of real time\n"
+        "  --progress                  say on stderr when the peer connects and when the game starts\n"
         "  --help                      show this help and exit\n"
         "  --version                   show the version and exit\n");
 }
@@ -68,13 +72,21 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
             options.wait = true;
             continue;
         }
+        if (arg == QLatin1String("--base-protocol")) {
+            options.baseProtocol = true;
+            continue;
+        }
+        if (arg == QLatin1String("--progress")) {
+            options.progress = true;
+            continue;
+        }
         const bool takesValue = arg == QLatin1String("--skin") || arg == QLatin1String("--gametype") ||
                                 arg == QLatin1String("--games") || arg == QLatin1String("--seed") ||
                                 arg == QLatin1String("--left-level") || arg == QLatin1String("--right-level") ||
                                 arg == QLatin1String("--screenshot") || arg == QLatin1String("--peer-listen") ||
                                 arg == QLatin1String("--peer-connect") || arg == QLatin1String("--name") ||
                                 arg == QLatin1String("--matchmaker") || arg == QLatin1String("--find") ||
-                                arg == QLatin1String("--have-ip");
+                                arg == QLatin1String("--have-ip") || arg == QLatin1String("--question-ms");
         if (!takesValue) {
             error = QStringLiteral("unknown argument: %1").arg(arg);
             return false;
@@ -121,6 +133,12 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
                 return false;
             }
             options.haveIP = value.toInt();
+        } else if (arg == QLatin1String("--question-ms")) {
+            if (!ToInt(value, 0, 600000, number)) {
+                error = QStringLiteral("--question-ms must be from 0 to 600000");
+                return false;
+            }
+            options.questionMs = static_cast<int>(number);
         } else if (arg == QLatin1String("--name")) {
             if (value.trimmed().isEmpty()) {
                 error = QStringLiteral("--name must not be empty");
