@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "app/TAboutBox.h"
+#include "app/TBoardKeys.h"
 #include "app/TGameController.h"
 #include "app/TGameSettings.h"
 #include "app/THelpWindow.h"
@@ -150,6 +151,7 @@ bool TMainForm::FormCreate() {
     controller_->SetSetupOpener([this] { OpenSetup(); });
     controller_->SetNetworkRequest([this](int gameType) { return networkForm_->RequestNewGame(gameType); });
     ConnectNetworkWindow();
+    boardKeys_ = std::make_unique<TBoardKeys>(this, controller_->HumanPlayer(), *strip_, paintBox_);
     actions_->CheckAroundAction->setChecked(settings_->CheckAround());
 
     // Where the window was last time, or the middle of the desktop at the first start.
@@ -210,6 +212,7 @@ void TMainForm::PaintBoxMouseMove(int x, int y) {
     if (strip_->MouseMove(x, y)) over = true;
     if (!over) graphics_->SetHint(QString());
     controller_->GameField().TrackPointer(y, x);
+    boardKeys_->PointerMoved(x, y);
 }
 
 void TMainForm::PaintBoxMouseDown(int x, int y, int button) {
@@ -222,6 +225,7 @@ void TMainForm::PaintBoxMouseUp(int x, int y, int button) {
     strip_->MouseUp(x, y, button);
     controller_->GameField().ReleasePointer();
     controller_->HumanPlayer().HandleMouseUp(x, y, button);
+    strip_->MarkSelected();
 }
 
 void TMainForm::PlacementButtonClick(int index) {
@@ -229,6 +233,7 @@ void TMainForm::PlacementButtonClick(int index) {
     if (index < 0 || index >= names.size()) return;
     const int orientation = index > 0 && names[index] == names[index - 1] ? 1 : 0;
     controller_->HumanPlayer().SelectObjectToPlace(names[index], orientation);
+    strip_->MarkSelected();
 }
 
 std::function<void()> TMainForm::Posted(std::function<void()> action) {
@@ -474,6 +479,7 @@ void TMainForm::ShowLeftPlayer(const QString& name, const QString& stageText, in
     controls_->SetDigits(TMainControls::diObjLeft, shipsAfloat);
     controls_->SetBar(TMainControls::brLeftPlayer, percent);
     controls_->SetDigits(TMainControls::diFaceLeft, QString::number(static_cast<int>(pkHuman)));
+    if (boardKeys_) boardKeys_->StageShown();
 }
 
 void TMainForm::ShowRightPlayer(const QString& name, const QString& levelText, int percent,

@@ -14,6 +14,7 @@
 namespace karvel {
 
 class TAboutBox;
+class TBoardKeys;
 class TCfgPoleList;
 class TInternetSettings;
 class TDragMask;
@@ -106,6 +107,7 @@ public:
     TNetworkForm* NetworkForm() const { return networkForm_; }
     TShadowLabel* Label(int index) const { return labels_[index]; }
     TMainActions& Actions() const { return *actions_; }
+    TBoardKeys& BoardKeys() const { return *boardKeys_; }
     TGameSettings& Settings() const { return *settings_; }
     const TGameTypeList& GameTypes() const { return gameTypes_; }
     int SessionState() const;
@@ -184,6 +186,8 @@ private:
     TGameTypeList gameTypes_;
     QPoint fieldOrigin_;
     std::unique_ptr<TGameController> controller_;
+    // The board's keys; before the controller's players go.
+    std::unique_ptr<TBoardKeys> boardKeys_;
 
     QString pendingSkinFile_;
     bool startupUnpack_ = true;

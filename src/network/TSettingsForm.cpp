@@ -73,6 +73,8 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     okButton_ = NewButton(&TSettingsForm::OkPicButtonClick);
     helpButton_ = NewButton(&TSettingsForm::HelpPicButtonClick);
     cancelButton_ = NewButton(&TSettingsForm::CancelPicButtonClick);
+    // The focus starts in the name field; Enter anywhere is OK (below).
+    SetDefaultButton(okButton_, false);
 
     // Enter in the dialog, its two fields and its two lists runs OK.
     for (QWidget* w :
