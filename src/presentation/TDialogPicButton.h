@@ -52,7 +52,7 @@ private:
     QImage cells_[4];
     QSize cellSize_;
     State state_ = Normal;
-    bool held_ = false;      // the left button went down on us and is still down
+    bool held_ = false;       // the left button went down on us and is still down
     bool spaceHeld_ = false;  // Space went down on us and is still down
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/PackageFileResolver.h"
 #include "field/TKVShipGameObject.h"
+#include "platform/PackageFileResolver.h"
 #include "players/TKVPlayer.h"
 #include "presentation/TDigitsIndicator.h"
 #include "presentation/TMainGraphics.h"

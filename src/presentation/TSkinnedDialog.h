@@ -10,7 +10,6 @@
 
 namespace karvel {
 
-
 // Base of the borderless skinned dialogs: a background picture painted 1:1, a window shape from
 // a region file and a drag mask. Modal results are the game's numbers: done(1), done(2), done(5),
 // done(6); closing the dialog any other way (Escape, the window system) gives 2, cancel.
