@@ -23,6 +23,8 @@ class TGameSettings;
 class THelpWindow;
 class TInfoPresenter;
 class TMainActions;
+class TMainCommands;
+class TMainInput;
 class TMainControls;
 class TMainGraphics;
 class TMenuDialogs;
@@ -99,6 +101,7 @@ public:
 
     // For tests and tools.
     TGameController& Controller() const { return *controller_; }
+    bool HasController() const { return controller_ != nullptr; }
     TPaintBox* PaintBox() const { return paintBox_; }
     TMainControls& Controls() const { return *controls_; }
     TPlacementStrip& Strip() const { return *strip_; }
@@ -109,6 +112,10 @@ public:
     TMainActions& Actions() const { return *actions_; }
     TBoardKeys& BoardKeys() const { return *boardKeys_; }
     TGameSettings& Settings() const { return *settings_; }
+    TMenuDialogs& MenuDialogs() const { return *menuDialogs_; }
+    TMainCommands& Commands() const { return *commands_; }
+    TMainInput& Input() const { return *input_; }
+    TAboutBox* About() const;
     const TGameTypeList& GameTypes() const { return gameTypes_; }
     int SessionState() const;
 
@@ -121,20 +128,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void ConnectNetworkWindow();
     friend class TSkinLoader;
     enum TLabelIndex { lbNameLeft, lbNameRight, lbStatus, kLabelCount };
 
-    void ConnectActions();
-    void UpdateActions();
-    void PaintBoxMouseMove(int x, int y);
-    void PaintBoxMouseDown(int x, int y, int button);
-    void PaintBoxMouseUp(int x, int y, int button);
-    void PlacementButtonClick(int index);
-    // A skin button's action runs after the mouse event that clicked it is over.
-    std::function<void()> Posted(std::function<void()> action);
-    void PopupBelow(int buttonIndex, class QMenu* menu);
-    void ChooseLevel(int level);
     void ApplyLabelSkin(int index, const TMainLabelSkin& skin);
     void SetLabelsVisible(bool visible);
     void ConnectSetupForm();
@@ -145,8 +141,6 @@ private:
     // A setup dialog asked for while it could not open opens on the next turn of the event loop,
     // once no message waits and a skin has made it.
     void OpenWaitingSetup();
-    void SaveMatch();
-    void LoadMatch();
     void FormDestroy();
 
     TScheduler& scheduler_;
@@ -174,6 +168,8 @@ private:
     TNetworkForm* networkForm_ = nullptr;
     THelpWindow* help_ = nullptr;
     TMainActions* actions_ = nullptr;
+    std::unique_ptr<TMainCommands> commands_;
+    std::unique_ptr<TMainInput> input_;
     std::unique_ptr<TTrayIcon> tray_;
 
     // The dialogs that open from the menus; every skin load builds them anew.

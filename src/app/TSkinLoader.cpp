@@ -1,9 +1,7 @@
 #include "app/TSkinLoader.h"
 
-#include <QMenu>
-
 #include "app/TGameController.h"
-#include "app/TMainActions.h"
+#include "app/TMainCommands.h"
 #include "app/TMainControls.h"
 #include "app/TMainForm.h"
 #include "app/TMenuDialogs.h"
@@ -64,25 +62,14 @@ void TSkinLoader::LoadControls(TSkinReader& reader) {
     f.controls_->DestroyButtons();
     f.strip_->DestroyObjectButtons();
 
-    TMainActions& a = *f.actions_;
-    const std::function<void()> actions[TMainControls::kButtonCount] = {
-        [&f] { f.Controller().QuickNewGame(); },
-        [&f] { f.PopupBelow(TMainControls::btGame, f.actions_->GamePopupMenu); },
-        [&f] { f.PopupBelow(TMainControls::btSettings, f.actions_->SettingsPopupMenu); },
-        [&f] { f.PopupBelow(TMainControls::btHelp, f.actions_->HelpPopupMenu); },
-        [&a] { a.HomePageAction->trigger(); },
-        [&a] { a.MinimizeGame->trigger(); },
-        [&f] { f.close(); },
-        [&f] { f.strip_->ScrollObjectsLeft(); },
-        [&f] { f.strip_->ScrollObjectsRight(); },
-    };
+    TMainCommands& commands = f.Commands();
     const QStringList& names = TSkinReader::MainButtonNames();
     for (int i = 0; i < names.size(); ++i)
-        f.controls_->CreateButton(i, reader.ReadMainButton(names[i]), f.Posted(actions[i]));
+        f.controls_->CreateButton(i, reader.ReadMainButton(names[i]), commands.ButtonAction(i));
     const QStringList& scrolls = TSkinReader::ScrollButtonNames();
     for (int i = 0; i < scrolls.size(); ++i) {
         const int index = TMainControls::btScrollLeft + i;
-        f.controls_->CreateButton(index, reader.ReadMainButton(scrolls[i]), f.Posted(actions[index]));
+        f.controls_->CreateButton(index, reader.ReadMainButton(scrolls[i]), commands.ButtonAction(index));
         f.controls_->Button(index)->SetVisible(false);
     }
 
