@@ -44,10 +44,13 @@ void ModalClicker::Answer() {
         QTest::keyClick(name, Qt::Key_Delete);
         QTest::keyClicks(name, playerName_);
         seen_.push_back({Setup, name->text()});
-        Click(setup->OkPicButton());
+        if (byKeys_) QTest::keyClick(name, Qt::Key_Return);
+        else Click(setup->OkPicButton());
     } else if (auto* info = qobject_cast<TInformationForm*>(modal)) {
         seen_.push_back({Information, info->InfoLabel()->Text(), info->IconCell()});
-        Click(info->OkPicButton());
+        // Where the keyboard's focus is, as a real key press goes.
+        if (byKeys_) QTest::keyClick(info->focusWidget() ? info->focusWidget() : info, Qt::Key_Return);
+        else Click(info->OkPicButton());
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         // A plain message box means a skin file was missing or unreadable.
         seen_.push_back({MessageBox, box->text()});

@@ -25,6 +25,10 @@ public:
 
     explicit ModalClicker(QString playerName);
 
+    // Answers with keys instead of clicks: the name is typed and Enter pressed in the setup
+    // dialog, Enter pressed in a message.
+    void SetAnswerByKeys(bool byKeys) { byKeys_ = byKeys; }
+
     const std::vector<Seen>& SeenDialogs() const { return seen_; }
     int Count(Kind kind, const QString& text = {}) const;
 
@@ -37,6 +41,7 @@ private:
     QString playerName_;
     QTimer timer_;
     std::vector<Seen> seen_;
+    bool byKeys_ = false;
 };
 
 }  // namespace karvel::test
