@@ -34,9 +34,8 @@ void TSkinLoader::LoadSkin(const QString& name) {
     LoadControls(reader);
     LoadDialogs(reader);
     // The key cursor's picture, which a skin may give; without it the game draws its frame.
-    const QString cellCursor = reader.Text(QStringLiteral("bgr_cellcursor_filenamebmp"));
-    f.paintBox_->SetCellMarkPicture(cellCursor.isEmpty() ? QImage()
-                                                         : QImage(PackageFileResolver::PathFor(folder, cellCursor)));
+    const QString cellCursor = reader.ReadCellCursor();
+    f.paintBox_->SetCellMarkPicture(cellCursor.isEmpty() ? QImage() : QImage(cellCursor));
     f.cursors_->LoadCursors(folder);
     f.SetPaintBoxCursor(f.cursor_);
     f.gameTypes_ = TGameTypeList::FromFile(PackageFileResolver::PathFor(folder, QStringLiteral("gtypes.cfg")));

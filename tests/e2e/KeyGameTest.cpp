@@ -118,7 +118,13 @@ protected:
 };
 
 // The paint box as it is shown, cursor frame and all.
-QImage Shown(TPaintBox* box) { return box->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Shown(TPaintBox* box) {
+    QImage image = box->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    image = image.convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
 
 bool IsMarkYellow(QRgb p) { return qRed(p) > 230 && qGreen(p) > 190 && qBlue(p) < 40; }
 
@@ -136,10 +142,11 @@ TEST_F(KeyGame, AWholeGameWithKeysOnlyToItsMessageAnsweredByEnter) {
     EXPECT_EQ(form_->PaintBox()->CellMark(), CellRect(own.front()));
     EXPECT_GT(Field().PreviewCount(), 0) << "the preview follows the cursor";
     const QImage shown = Shown(form_->PaintBox());
+    const int scale = qRound(shown.devicePixelRatio());
     const QRect mark = CellRect(own.front());
-    EXPECT_TRUE(IsMarkYellow(shown.pixel(mark.left() + 1, mark.top() + 1)));
-    EXPECT_TRUE(IsMarkYellow(shown.pixel(mark.right() - 1, mark.bottom() - 1)));
-    EXPECT_FALSE(IsMarkYellow(shown.pixel(mark.center()))) << "the cell itself stays visible";
+    EXPECT_TRUE(IsMarkYellow(shown.pixel((mark.left() + 2) * scale, (mark.top() + 2) * scale)));
+    EXPECT_TRUE(IsMarkYellow(shown.pixel((mark.right() - 2) * scale, (mark.bottom() - 2) * scale)));
+    EXPECT_FALSE(IsMarkYellow(shown.pixel(mark.center() * scale))) << "the cell itself stays visible";
 
     // The arrows stop at the area's edges and never leave it.
     Key(Qt::Key_Up);
