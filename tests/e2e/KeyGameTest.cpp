@@ -1,9 +1,11 @@
 // The real main window played with the keyboard alone: the board's cell cursor places the fleet
 // and shoots, the messages are answered with Enter; and what the board shows after a lost game.
 #include <QAction>
+#include <QMenu>
 #include <QPainter>
 
 #include "GameWindow.h"
+#include "KeySender.h"
 #include "app/TBoardKeys.h"
 #include "definitions/SpriteConfiguration.h"
 #include "definitions/TBitmapResource.h"
@@ -21,12 +23,26 @@ protected:
     }
 
     TBoardKeys& Keys() const { return form_->BoardKeys(); }
+    // Pictures of each message before Enter answers it, when pictures are asked for.
+    void PictureMessages(const QString& prefix) {
+        shotSuffix_ = QLatin1Char('-') + prefix;
+        clicker_->SetOnMessage([this, prefix](const QString& text) {
+            const QString kind = text == kLoseText   ? QStringLiteral("lose")
+                                 : text == kWinText  ? QStringLiteral("win")
+                                 : text == kMineText ? QStringLiteral("mine")
+                                                     : QStringLiteral("message");
+            test::KeySender::Shot(prefix + QLatin1Char('-') + kind + QStringLiteral("-message-") +
+                                  QString::number(++messages_));
+        });
+    }
+    QString shotSuffix_;
+    int messages_ = 0;
     const TBoardCursor& Cursor() const { return form_->BoardKeys().Cursor(); }
     bool CursorAt(Cell cell) const {
         return Cursor().IsOnCell() && Cursor().Row() == cell.row && Cursor().Column() == cell.column;
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(form_.get(), static_cast<Qt::Key>(key), modifiers);
+        test::KeySender::Send(form_.get(), static_cast<Qt::Key>(key), modifiers);
     }
 
     // The arrows, one cell at a time, until the cursor stands on the cell; false when a key
@@ -89,6 +105,7 @@ protected:
                     ADD_FAILURE() << "the cursor cannot reach " << next->row << "," << next->column;
                     break;
                 }
+                if (keyShots == 3) test::KeySender::Shot(QStringLiteral("attack-cursor") + shotSuffix_);
                 Key(keyShots++ % 2 ? Qt::Key_Return : Qt::Key_Space);
             } else if (Human().GetStage() == psKillOwnShip) {
                 const std::vector<Cell> own = CellsOf(0);
@@ -155,6 +172,11 @@ TEST_F(KeyGame, AWholeGameWithKeysOnlyToItsMessageAnsweredByEnter) {
     Key(Qt::Key_Right);
     EXPECT_TRUE(CursorAt({own.front().row, own.front().column + 1}));
     EXPECT_EQ(Field().LastPointerColumn(), own.front().column + 1);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    test::KeySender::Shot(QStringLiteral("placement-cursor-see-through-preview"));
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
     for (int i = 0; i < 40; ++i) Key(Qt::Key_Right);
     const TPoleCell* edge = Field().Cell(Cursor().Row(), Cursor().Column());
     EXPECT_EQ(edge->Owner(), Field().Player(0)) << "still on the own area after 40 steps right";
@@ -176,6 +198,7 @@ TEST_F(KeyGame, AWholeGameWithKeysOnlyToItsMessageAnsweredByEnter) {
     ASSERT_GE(start, 0);
     EXPECT_TRUE(strip.ObjectButton(start)->Marked());
     Key(Qt::Key_Tab);
+    test::KeySender::Shot(QStringLiteral("marked-object-button"));
     const int next = strip.SelectedIndex();
     EXPECT_EQ(next, (start + 1) % strip.ObjectButtonCount());
     for (int i = 0; i < strip.ObjectButtonCount(); ++i)
@@ -200,6 +223,7 @@ TEST_F(KeyGame, AWholeGameWithKeysOnlyToItsMessageAnsweredByEnter) {
     ASSERT_TRUE(AdvanceUntil([&] { return Computer().GetStage() != psSetShips; }));
     const Cell mine = ComputerMine();
     ASSERT_GE(mine.row, 0);
+    PictureMessages(QStringLiteral("whole-game"));
     const int shots = PlayToEndByKeys({mine});
     ASSERT_FALSE(HasFailure());
     EXPECT_GT(shots, 1);
@@ -211,6 +235,23 @@ TEST_F(KeyGame, AWholeGameWithKeysOnlyToItsMessageAnsweredByEnter) {
     EXPECT_EQ(sound_->Count(scError), 0) << "no cell was shot twice";
     CheckFinishedGame(Computer().ShipsAfloat() == 0);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+TEST_F(KeyGame, TheGameMenuShowsItsShortcuts) {
+    // Each command of the Game menu that has a key shows it beside its caption.
+    QStringList shown;
+    for (QAction* action : form_->Actions().GamePopupMenu->actions()) {
+        if (action->shortcut().isEmpty()) continue;
+        EXPECT_TRUE(action->isShortcutVisibleInContextMenu()) << action->text().toStdString();
+        shown << action->text() + QLatin1Char('=') + action->shortcut().toString(QKeySequence::PortableText);
+    }
+    EXPECT_EQ(shown, QStringList({"New=Ctrl+N", "Minimize=Esc", "Exit=Ctrl+E"}));
+    if (test::KeySender::RealKeys()) {
+        QMenu* menu = form_->Actions().GamePopupMenu;
+        menu->popup(form_->mapToGlobal(QPoint(300, 60)));
+        test::KeySender::Shot(QStringLiteral("game-menu-shortcuts"));
+        menu->close();
+    }
 }
 
 TEST_F(KeyGame, TheMouseAndTheKeysShareOneCursor) {
@@ -244,9 +285,11 @@ TEST_F(KeyGame, ALostGameShowsTheComputersShipsWhereTheyStoodUntilTheNextGame) {
     std::vector<Cell> water;
     for (const Cell cell : CellsOf(1))
         if (!Field().Cell(cell.row, cell.column)->Object()) water.push_back(cell);
+    PictureMessages(QStringLiteral("reveal-game"));
     PlayToEndByKeys(water);
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(clicker_->Count(ModalClicker::Information, kLoseText), 1);
+    test::KeySender::Shot(QStringLiteral("revealed-fleet-after-loss"));
 
     // Every part of the computer's ships never hit is drawn in the field picture and on the screen with its
     // intact frame over the sea it lay on; its mines stay hidden.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -28,6 +31,8 @@ public:
     // Answers with keys instead of clicks: the name is typed and Enter pressed in the setup
     // dialog, Enter pressed in a message.
     void SetAnswerByKeys(bool byKeys) { byKeys_ = byKeys; }
+    // Called with a message's text before the key answers it (to take a picture of it).
+    void SetOnMessage(std::function<void(const QString&)> handler) { onMessage_ = std::move(handler); }
 
     const std::vector<Seen>& SeenDialogs() const { return seen_; }
     int Count(Kind kind, const QString& text = {}) const;
@@ -37,11 +42,15 @@ public:
 
 private:
     void Answer();
+    bool ReadyToAnswer(QWidget* modal);
 
     QString playerName_;
     QTimer timer_;
     std::vector<Seen> seen_;
     bool byKeys_ = false;
+    std::function<void(const QString&)> onMessage_;
+    QPointer<QWidget> lastAnswered_;
+    QElapsedTimer sinceAnswer_;
 };
 
 }  // namespace karvel::test
