@@ -61,6 +61,16 @@ bool TBoardKeys::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
             return false;
     }
     FollowStage();
+    const bool acting = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_R ||
+                        key == Qt::Key_Menu;
+    if (!shown_ && acting) {
+        // A click on a cell the player has not seen yet would surprise: the first such key only
+        // shows the cursor, where the pointer left it or on the side's first cell.
+        shown_ = true;
+        if (cursor_.ComeToSide()) cursor_.Refresh();
+        ShowMark();
+        return true;
+    }
     shown_ = true;
     switch (key) {
         case Qt::Key_Left:

@@ -258,15 +258,24 @@ TEST_F(KeyGame, TheMouseAndTheKeysShareOneCursor) {
     StartFirstGame();
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<Cell> own = CellsOf(0);
-    Key(Qt::Key_Home);
     const Cell there = own[own.size() / 2];
     MouseAt(Centre(there));
     EXPECT_TRUE(CursorAt(there)) << "the pointer moved the cursor";
+    EXPECT_TRUE(form_->PaintBox()->CellMark().isEmpty()) << "no frame for a mouse player";
+
+    // The first Space only shows the cursor where the pointer left it: nothing is placed unseen.
+    const int placed = PlacedCount();
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(CursorAt(there));
     EXPECT_EQ(form_->PaintBox()->CellMark(), CellRect(there));
+    EXPECT_EQ(PlacedCount(), placed);
     Key(Qt::Key_Down);
     EXPECT_TRUE(CursorAt({there.row + 1, there.column})) << "the keys go on from where the pointer was";
-    // A click and Space place the same way: Space on the cell the pointer left places there.
-    const int placed = PlacedCount();
+    const Cell below{there.row + 2, there.column};
+    MouseAt(Centre(below));
+    EXPECT_EQ(form_->PaintBox()->CellMark(), CellRect(below)) << "the frame follows the pointer once shown";
+
+    // Space then places where a click would.
     Key(Qt::Key_Home);
     Key(Qt::Key_Space);
     EXPECT_EQ(PlacedCount(), placed + 1);
