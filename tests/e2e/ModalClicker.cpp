@@ -38,6 +38,12 @@ void ModalClicker::Click(QWidget* widget) {
 void ModalClicker::Answer() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
+    if (interceptor_) {
+        if (interceptor_(modal)) return;
+        // What the interceptor did may have closed or replaced the window.
+        modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+    }
     if (auto* setup = qobject_cast<TSettingsForm*>(modal)) {
         QLineEdit* name = setup->LeftPlayerNameEdit();
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -25,6 +26,11 @@ public:
 
     explicit ModalClicker(QString playerName);
 
+    // Sees every open modal window first; when it returns true the window is left to it this time.
+    // It may run a nested loop only from a posted call, since the clicker's timer does not fire
+    // inside its own handler.
+    void SetInterceptor(std::function<bool(QWidget* modal)> interceptor) { interceptor_ = std::move(interceptor); }
+
     const std::vector<Seen>& SeenDialogs() const { return seen_; }
     int Count(Kind kind, const QString& text = {}) const;
 
@@ -36,6 +42,7 @@ private:
 
     QString playerName_;
     QTimer timer_;
+    std::function<bool(QWidget*)> interceptor_;
     std::vector<Seen> seen_;
 };
 
