@@ -172,7 +172,7 @@ private:
     std::unique_ptr<TMainInput> input_;
     std::unique_ptr<TTrayIcon> tray_;
 
-    // The dialogs that open from the menus; every skin load builds them anew.
+    // The dialogs that open from the menus; every skin load re-skins them.
     std::unique_ptr<TMenuDialogs> menuDialogs_;
     // The proxy and "Have IP" values, read at every skin load, for the matchmaking client.
     std::unique_ptr<TInternetSettings> internetSettings_;

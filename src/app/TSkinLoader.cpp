@@ -97,9 +97,11 @@ void TSkinLoader::LoadDialogs(TSkinReader& reader) {
     const TInternetSettingsSkin internet = reader.ReadInternetSettings();
     f.menuDialogs_->Build(skin, sound, internet);
 
-    f.setupForm_.reset();
-    f.setupForm_ = std::make_unique<TSettingsForm>(&f);
-    f.ConnectSetupForm();
+    // In place: the setup dialog may be open, its list request waiting for the server.
+    if (!f.setupForm_) {
+        f.setupForm_ = std::make_unique<TSettingsForm>(&f);
+        f.ConnectSetupForm();
+    }
     f.setupForm_->ApplySkin(reader.ReadSetup());
     f.networkForm_->ApplySkin(reader.ReadNetwork());
     f.internetSettings_->LoadStored([&f](const QString& name) { return f.registry_->ReadValue(name); });

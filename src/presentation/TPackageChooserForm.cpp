@@ -51,7 +51,9 @@ void TPackageChooserForm::ApplyCommonSkin(const TDialogFrameSkin& frame, QPoint 
     helpButton_->ApplySkin(help.place, help.spritesFile);
     cancelButton_->ApplySkin(cancel.place, cancel.spritesFile);
     previewFile_ = PackageFileResolver::PathFor(packageDir_, kind_.previewName);
-    ShowPicture(previewFile_);
+    // An open dialog keeps the picture of the package it shows the path of; the next opening
+    // shows the new current package's.
+    if (isHidden()) ShowPicture(previewFile_);
 }
 
 void TPackageChooserForm::PrepareCommon(const QString& currentPath) {

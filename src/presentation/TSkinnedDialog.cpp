@@ -19,6 +19,11 @@ TSkinnedDialog::TSkinnedDialog(QWidget* parent)
 }
 
 void TSkinnedDialog::ApplyFrame(const TDialogFrameSkin& frame) {
+    // A dialog takes every skin in place, so nothing of the previous skin may stay: a skin without
+    // a background or a shape shows none.
+    background_ = QImage();
+    clearMask();
+    update();
     LoadBackground(frame.backgroundFile);
     dragMask_.Load(frame.dragMaskFile);
     ApplyWindowShape(this, frame.shapeFile);

@@ -24,7 +24,8 @@ public:
     explicit TSkinnedDialog(QWidget* parent = nullptr);
 
     // Background (only when its file exists), drag mask (required: EFOpenError when it cannot be
-    // loaded), then the window shape. The elements come after, in the caller's ApplySkin.
+    // loaded), then the window shape. The elements come after, in the caller's ApplySkin. A dialog
+    // may take one skin after another, also while it is open.
     void ApplyFrame(const TDialogFrameSkin& frame);
 
     // Raises EFOpenError for an existing file that is not a picture; a missing file changes nothing.

@@ -239,13 +239,26 @@ TEST_F(InfoTest, EveryMessageOpensCentredOverTheMainWindow) {
     }
 }
 
-TEST_F(InfoTest, SkinLoadsReplaceTheSharedDialog) {
+// A skin load while a question waits (a peer's new game during "Start now?"): the question stays
+// open in the new skin and the player's answer is the one returned.
+TEST_F(InfoTest, ASkinLoadWhileAQuestionIsOpenReskinsItInPlace) {
     QPointer<TInformationForm> before = presenter.SharedDialog();
-    presenter.ApplySkin(skin);
-    EXPECT_TRUE(before.isNull());
-    ASSERT_NE(presenter.SharedDialog(), nullptr);
+    TInformationSkin moved = skin;
+    moved.ok.place += QPoint(7, 3);
+    bool stillOpen = false;
+    WhenOpen([&] {
+        presenter.ApplySkin(moved);
+        QCoreApplication::processEvents();
+        TInformationForm* d = presenter.SharedDialog();
+        stillOpen = d == before.data() && d->isVisible() && QApplication::activeModalWidget() == d;
+        EXPECT_EQ(d->OkPicButton()->pos(), moved.ok.place);
+        EXPECT_EQ(d->InfoLabel()->Text(), QStringLiteral("Start now?"));
+        QTest::mouseClick(d->OkPicButton(), Qt::LeftButton, {}, QPoint(3, 3));
+    });
+    EXPECT_EQ(presenter.ShowInfo(ikQuestion, QStringLiteral("Start now?")), TInfoPresenter::kYes);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(before.isNull());
     EXPECT_EQ(main.findChildren<TInformationForm*>().size(), 1);
-    EXPECT_EQ(presenter.SharedDialog()->size(), QSize(300, 150));
 }
 
 TEST(InformationForm, SkinPartsThatMayBeMissingAndThoseThatMayNot) {

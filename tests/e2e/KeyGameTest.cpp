@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "GameWindow.h"
+#include "GameWindowFixture.h"
 #include "KeySender.h"
 #include "app/TBoardKeys.h"
 #include "definitions/SpriteConfiguration.h"
@@ -14,6 +14,8 @@
 
 namespace karvel {
 namespace {
+
+using namespace test;
 
 class KeyGame : public GameWindow {
 protected:
@@ -31,8 +33,8 @@ protected:
                                  : text == kWinText  ? QStringLiteral("win")
                                  : text == kMineText ? QStringLiteral("mine")
                                                      : QStringLiteral("message");
-            test::KeySender::Shot(prefix + QLatin1Char('-') + kind + QStringLiteral("-message-") +
-                                  QString::number(++messages_));
+            KeySender::Shot(prefix + QLatin1Char('-') + kind + QStringLiteral("-message-") +
+                            QString::number(++messages_));
         });
     }
     QString shotSuffix_;
@@ -42,7 +44,7 @@ protected:
         return Cursor().IsOnCell() && Cursor().Row() == cell.row && Cursor().Column() == cell.column;
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        test::KeySender::Send(form_.get(), static_cast<Qt::Key>(key), modifiers);
+        KeySender::Send(form_.get(), static_cast<Qt::Key>(key), modifiers);
     }
 
     // The arrows, one cell at a time, until the cursor stands on the cell; false when a key
@@ -105,7 +107,7 @@ protected:
                     ADD_FAILURE() << "the cursor cannot reach " << next->row << "," << next->column;
                     break;
                 }
-                if (keyShots == 3) test::KeySender::Shot(QStringLiteral("attack-cursor") + shotSuffix_);
+                if (keyShots == 3) KeySender::Shot(QStringLiteral("attack-cursor") + shotSuffix_);
                 Key(keyShots++ % 2 ? Qt::Key_Return : Qt::Key_Space);
             } else if (Human().GetStage() == psKillOwnShip) {
                 const std::vector<Cell> own = CellsOf(0);
@@ -174,7 +176,7 @@ TEST_F(KeyGame, AWholeGameWithKeysOnlyToItsMessageAnsweredByEnter) {
     EXPECT_EQ(Field().LastPointerColumn(), own.front().column + 1);
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
-    test::KeySender::Shot(QStringLiteral("placement-cursor-see-through-preview"));
+    KeySender::Shot(QStringLiteral("placement-cursor-see-through-preview"));
     Key(Qt::Key_Up);
     Key(Qt::Key_Up);
     for (int i = 0; i < 40; ++i) Key(Qt::Key_Right);
@@ -198,7 +200,7 @@ TEST_F(KeyGame, AWholeGameWithKeysOnlyToItsMessageAnsweredByEnter) {
     ASSERT_GE(start, 0);
     EXPECT_TRUE(strip.ObjectButton(start)->Marked());
     Key(Qt::Key_Tab);
-    test::KeySender::Shot(QStringLiteral("marked-object-button"));
+    KeySender::Shot(QStringLiteral("marked-object-button"));
     const int next = strip.SelectedIndex();
     EXPECT_EQ(next, (start + 1) % strip.ObjectButtonCount());
     for (int i = 0; i < strip.ObjectButtonCount(); ++i)
@@ -246,10 +248,10 @@ TEST_F(KeyGame, TheGameMenuShowsItsShortcuts) {
         shown << action->text() + QLatin1Char('=') + action->shortcut().toString(QKeySequence::PortableText);
     }
     EXPECT_EQ(shown, QStringList({"New=Ctrl+N", "Minimize=Esc", "Exit=Ctrl+E"}));
-    if (test::KeySender::RealKeys()) {
+    if (KeySender::RealKeys()) {
         QMenu* menu = form_->Actions().GamePopupMenu;
         menu->popup(form_->mapToGlobal(QPoint(300, 60)));
-        test::KeySender::Shot(QStringLiteral("game-menu-shortcuts"));
+        KeySender::Shot(QStringLiteral("game-menu-shortcuts"));
         menu->close();
     }
 }
@@ -298,7 +300,7 @@ TEST_F(KeyGame, ALostGameShowsTheComputersShipsWhereTheyStoodUntilTheNextGame) {
     PlayToEndByKeys(water);
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(clicker_->Count(ModalClicker::Information, kLoseText), 1);
-    test::KeySender::Shot(QStringLiteral("revealed-fleet-after-loss"));
+    KeySender::Shot(QStringLiteral("revealed-fleet-after-loss"));
 
     // Every part of the computer's ships never hit is drawn in the field picture and on the screen with its
     // intact frame over the sea it lay on; its mines stay hidden.

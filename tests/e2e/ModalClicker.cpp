@@ -36,10 +36,14 @@ void ModalClicker::Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, centre);
 }
 
-bool ModalClicker::ReadyToAnswer(QWidget* modal) {
-    // A real key takes a moment to arrive: the same dialog is not answered twice meanwhile.
-    if (modal == lastAnswered_ && sinceAnswer_.isValid() && sinceAnswer_.elapsed() < 1500) return false;
+bool ModalClicker::ReadyToAnswer(QWidget* modal, const QString& text) {
+    // A real key takes a moment to arrive: the same message is not answered twice meanwhile (the
+    // dialogs live on, so the window alone does not tell one message from the next).
+    if (!KeySender::RealKeys()) return true;
+    if (modal == lastAnswered_ && text == lastText_ && sinceAnswer_.isValid() && sinceAnswer_.elapsed() < 1500)
+        return false;
     lastAnswered_ = modal;
+    lastText_ = text;
     sinceAnswer_.start();
     return true;
 }
@@ -47,9 +51,15 @@ bool ModalClicker::ReadyToAnswer(QWidget* modal) {
 void ModalClicker::Answer() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
+    if (interceptor_) {
+        if (interceptor_(modal)) return;
+        // What the interceptor did may have closed or replaced the window.
+        modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+    }
     if (auto* setup = qobject_cast<TSettingsForm*>(modal)) {
         QLineEdit* name = setup->LeftPlayerNameEdit();
-        if (byKeys_ && !ReadyToAnswer(setup)) return;
+        if (byKeys_ && !ReadyToAnswer(setup, QString())) return;
         if (byKeys_) {
             name->setFocus();
             KeySender::Send(name, Qt::Key_A, Qt::ControlModifier);
@@ -65,7 +75,7 @@ void ModalClicker::Answer() {
         seen_.push_back({Setup, name->text()});
         Click(setup->OkPicButton());
     } else if (auto* info = qobject_cast<TInformationForm*>(modal)) {
-        if (byKeys_ && !ReadyToAnswer(info)) return;
+        if (byKeys_ && !ReadyToAnswer(info, info->InfoLabel()->Text())) return;
         seen_.push_back({Information, info->InfoLabel()->Text(), info->IconCell()});
         if (byKeys_) {
             if (onMessage_) onMessage_(info->InfoLabel()->Text());

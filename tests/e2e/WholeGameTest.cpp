@@ -1,9 +1,16 @@
 // The real main window with the standard packages, played to the end against the computer with
 // the mouse, in virtual time.
-#include "GameWindow.h"
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "GameWindowFixture.h"
 
 namespace karvel {
 namespace {
+
+using namespace test;
 
 TEST_F(GameWindow, PlacesWithTheMouseAndPlaysAWholeGameToItsMessage) {
     // Before the setup is confirmed: both panels in "Game over", nothing placed.
@@ -175,23 +182,6 @@ TEST_F(GameWindow, SetupAskedForWhileAMessageWaitsOpensOnceItIsAnswered) {
     EXPECT_EQ(seen.back().kind, ModalClicker::Setup);
 }
 
-// A window started over a settings file of the test's own, removed afterwards.
-class StoredSettingsWindow : public GameWindow {
-protected:
-    void StartWith(const QByteArray& settings) {
-        QDir().mkpath(QFileInfo(TAppPaths::SettingsFile()).path());
-        QFile file(TAppPaths::SettingsFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(settings);
-        file.close();
-        GameWindow::SetUp();
-    }
-    void TearDown() override {
-        GameWindow::TearDown();
-        QFile::remove(TAppPaths::SettingsFile());
-    }
-};
-
 // A settings file that is not one: the player hears of it before the first setup dialog, and the
 // game goes on with its defaults.
 class BrokenSettingsWindow : public StoredSettingsWindow {
@@ -241,7 +231,6 @@ TEST_F(BrokenSkinWindow, SaysSoAndOpensTheSetupDialogAfterwards) {
     EXPECT_EQ(seen[1].kind, ModalClicker::Setup);
 }
 
-}  // namespace
 // The menus open the skin's own dialogs, built by the skin load of the first game.
 TEST_F(GameWindow, MenuCommandsOpenTheSkinnedDialogs) {
     TMainActions& a = form_->Actions();
@@ -254,4 +243,5 @@ TEST_F(GameWindow, MenuCommandsOpenTheSkinnedDialogs) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
+}  // namespace
 }  // namespace karvel

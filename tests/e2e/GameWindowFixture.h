@@ -1,7 +1,6 @@
 #pragma once
-
-// The e2e harness: the real main window with the standard packages, a recording sound back-end, a
-// clicker for its dialogs, and the moves of a player, in virtual time.
+// The real main window with the standard packages, in a home of the test's own (main.cpp), driven
+// with the mouse in virtual time; what every e2e test of the window starts from.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -41,9 +40,7 @@
 // Failures print texts, not bytes.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
-namespace karvel {
-
-using test::ModalClicker;
+namespace karvel::test {
 
 // The cue files the game asked for, in order.
 struct SoundLog {
@@ -317,4 +314,21 @@ protected:
     QStringList errors_;
 };
 
-}  // namespace karvel
+// A window started over a settings file of the test's own, removed afterwards.
+class StoredSettingsWindow : public GameWindow {
+protected:
+    void StartWith(const QByteArray& settings) {
+        QDir().mkpath(QFileInfo(TAppPaths::SettingsFile()).path());
+        QFile file(TAppPaths::SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+        file.close();
+        GameWindow::SetUp();
+    }
+    void TearDown() override {
+        GameWindow::TearDown();
+        QFile::remove(TAppPaths::SettingsFile());
+    }
+};
+
+}  // namespace karvel::test
