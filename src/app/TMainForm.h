@@ -37,6 +37,7 @@ class TSettingsForm;
 class TShadowLabel;
 class TSingleInstance;
 class TSkinCursors;
+class TSkinSwitch;
 class TTrayIcon;
 class TWindowPlacement;
 struct TMainFrameSkin;
@@ -139,6 +140,7 @@ private:
     // A setup dialog asked for while it could not open opens on the next turn of the event loop,
     // once no message waits and a skin has made it.
     void OpenWaitingSetup();
+    void BuildFirstGame();
     void FormDestroy();
 
     TScheduler& scheduler_;
@@ -181,8 +183,7 @@ private:
     QPoint fieldOrigin_;
     std::unique_ptr<TGameController> controller_;
 
-    QString pendingSkinFile_;
-    bool startupUnpack_ = true;
+    std::unique_ptr<TSkinSwitch> skins_;
 
     int cursor_ = 15;
     bool minimized_ = false;
