@@ -148,7 +148,7 @@ bool TMainForm::FormCreate() {
     commands_ = std::make_unique<TMainCommands>(*this);
     commands_->Connect();
     tray_ = std::make_unique<TTrayIcon>(actions_->TrayPopupMenu);
-    tray_->SetOnDoubleClick([this] { RestoreFromTray(); });
+    tray_->SetOnRestore([this] { RestoreFromTray(); });
     tray_->Show();
     setWindowIcon(TTrayIcon::ProgramIcon());
 
