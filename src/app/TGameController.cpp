@@ -157,10 +157,15 @@ void TGameController::GameTimeTimerTimer() {
     if (skinChangePending_) {
         gameTimeTimer_.SetEnabled(false);
         skinChangePending_ = false;
-        // A package that fails to unpack keeps the working skin, and its path is not stored.
+        // Whatever the new skin does, the clock and the later steps (another skin choice) go on.
+        struct TimerBackOn {
+            TThreadedTimer& timer;
+            ~TimerBackOn() { timer.SetEnabled(true); }
+        } backOn{gameTimeTimer_};
+        // A package that fails to unpack or load keeps the working skin and game, and its path is
+        // not stored.
         if (StartGame(true, QStringLiteral("skin"), settings_.PlayerName(), 0, QString(), 0, 0, false))
             settings_.SetSkinFileName(window_.SkinFileName());
-        else gameTimeTimer_.SetEnabled(true);  // the game in progress goes on, and so does its clock
     }
     if (settingsPending_) {
         settingsPending_ = false;

@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "app/TWebLinks.h"
+
 namespace karvel {
 
 namespace {
@@ -91,6 +93,12 @@ TMainActions::TMainActions(QWidget* window) : QObject(window) {
     HelpPopupMenu->addAction(DownloadSkinsAction);
     HelpPopupMenu->addAction(DownloadSoundsAction);
     HelpPopupMenu->addSeparator();
+    OtherProgramsItem = HelpPopupMenu->addMenu(MenuIcon(QStyle::SP_ComputerIcon), QStringLiteral("Other programs"));
+    for (const TWebLinks::TLink& link : TWebLinks::OtherPrograms()) {
+        QAction* item = OtherProgramsItem->addAction(link.title);
+        item->setData(link.address);
+        OtherProgramItems.push_back(item);
+    }
     HelpPopupMenu->addAction(AboutAction);
 
     TrayPopupMenu = new QMenu(window);

@@ -54,6 +54,10 @@ void TMainCommands::Connect() {
         about->hide();
         about->ShowModal();
     });
+    for (QAction* item : a.OtherProgramItems) {
+        const QString address = item->data().toString();
+        on(item, [&f, address] { f.OpenWebPage(address); });
+    }
     for (QAction* item : a.LevelItems) {
         const int level = item->data().toInt();
         on(item, [this, level] { ChooseLevel(level); });

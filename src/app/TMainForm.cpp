@@ -29,6 +29,7 @@
 #include "app/TNPXRegistry.h"
 #include "app/TSingleInstance.h"
 #include "app/TSkinLoader.h"
+#include "app/TSkinSwitch.h"
 #include "app/TTrayIcon.h"
 #include "app/TWindowPlacement.h"
 #include "definitions/TCfgPoleList.h"
@@ -53,6 +54,7 @@
 #include "presentation/TPlacementStrip.h"
 #include "presentation/TShadowLabel.h"
 #include "presentation/TSkinCursors.h"
+#include "presentation/TSkinTrial.h"
 #include "presentation/TSoundPlayer.h"
 
 namespace karvel {
@@ -105,6 +107,9 @@ bool TMainForm::FormCreate() {
         [this](const QString& name, const QString& text) { registry_->WriteValue(name, text); });
     packages_->SetSettingReader([this](const QString& name) { return registry_->ReadValue(name); });
     packages_->SetSoundEnabled(settings_->SoundEnabled() != 0);
+    skins_ = std::make_unique<TSkinSwitch>(*packages_, *settings_, TAppPaths::DefaultSkinPackage());
+    skins_->SetShowInfo([this](int kind, const QString& text) { return ShowInfo(kind, text); });
+    skins_->SetTrial([this](const QString& folder) { TSkinTrial::Run(folder, settings_->GameType()); });
     placement_ = std::make_unique<TWindowPlacement>(*registry_, QStringLiteral("MainWindow"));
 
     paintBox_ = new TPaintBox(this);
@@ -144,7 +149,7 @@ bool TMainForm::FormCreate() {
     commands_ = std::make_unique<TMainCommands>(*this);
     commands_->Connect();
     tray_ = std::make_unique<TTrayIcon>(actions_->TrayPopupMenu);
-    tray_->SetOnDoubleClick([this] { RestoreFromTray(); });
+    tray_->SetOnRestore([this] { RestoreFromTray(); });
     tray_->Show();
     setWindowIcon(TTrayIcon::ProgramIcon());
 
@@ -166,34 +171,50 @@ bool TMainForm::FormCreate() {
     input_->SetBoardKeys(boardKeys_.get());
     actions_->CheckAroundAction->setChecked(settings_->CheckAround());
 
-    // Where the window was last time, or the middle of the desktop at the first start.
+    created_ = true;
+    BuildFirstGame();
+    // Where the window was last time, or the middle of the desktop at the first start, for the
+    // size the skin gave it.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     placement_->Restore(*this);
-
-    created_ = true;
-    // The first game against the computer is built now and begins when the player confirms the
-    // setup dialog, which the first tick of the game timer opens.
-    const bool built = Guarded([this] {
-        controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0, QStringLiteral("Computer"), 0,
-                               0, false);
-    });
-    // A settings file or saved messages the game cannot use are reported once the window is up.
-    QMetaObject::invokeMethod(
-        this, [this] { Guarded([this] { ReportStartupProblems(); }); }, Qt::QueuedConnection);
-    if (!built && packages_->SkinFileName() != TAppPaths::DefaultSkinPackage()) {
-        // A stored skin that unpacks but does not load: the game comes up with its own skin.
-        packages_->SetSkinFileName(TAppPaths::DefaultSkinPackage());
-        pendingSkinFile_.clear();
-        startupUnpack_ = true;
-        controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0, QStringLiteral("Computer"), 0,
-                               0, false);
-    }
 
     // The command states are refreshed before a menu opens and when the window's state changes;
     // nothing polls while the player only looks.
     commands_->Update();
     return true;
+}
+
+void TMainForm::BuildFirstGame() {
+    // The first game against the computer is built now and begins when the player confirms the
+    // setup dialog, which the first tick of the game timer opens.
+    const auto start = [this] {
+        controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0, QStringLiteral("Computer"), 0,
+                               0, false);
+    };
+    std::exception_ptr failure;
+    QString reason;
+    Guarded([&] {
+        try {
+            start();
+        } catch (const EGameError& e) {
+            failure = std::current_exception();
+            reason = e.Message();
+        }
+    });
+    // A settings file or saved messages the game cannot use are reported once the window is up.
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded([this] { ReportStartupProblems(); }); }, Qt::QueuedConnection);
+    if (!failure) return;
+    // A stored skin that unpacks but does not load: the game comes up with the standard skin, which
+    // is stored, and says so once, in that skin's message.
+    const QString notice = skins_->FallBackToStandard(reason);
+    if (notice.isEmpty()) {
+        Guarded([&] { std::rethrow_exception(failure); });
+        return;
+    }
+    Guarded(start);
+    ShowInfo(ikError, notice);
 }
 
 void TMainForm::FormDestroy() {
@@ -395,33 +416,10 @@ void TMainForm::ScreenChanged(const QRect& rect) { paintBox_->ScreenChanged(rect
 
 // ---- packages and skin ------------------------------------------------------------------------
 
-bool TMainForm::UnpackSkinPackage() {
-    if (startupUnpack_) {
-        startupUnpack_ = false;
-        const TStartupSkinResult startup = packages_->UnpackStartupSkin(TAppPaths::DefaultSkinPackage());
-        if (startup.fellBack) {
-            // Said once: the default is what the next start unpacks.
-            settings_->SetSkinFileName(packages_->SkinFileName());
-            ShowInfo(ikError, startup.notice);
-        }
-        if (!startup.result)
-            ShowInfo(ikError, TPackageStore::SkinFailureMessage(packages_->SkinFileName(), startup.result.reason));
-        return startup.result.ok;
-    }
-    if (!pendingSkinFile_.isEmpty()) {
-        const QString wanted = pendingSkinFile_;
-        pendingSkinFile_.clear();
-        const TPackageResult result = packages_->ChangeSkin(wanted);
-        if (!result) ShowInfo(ikError, TPackageStore::SkinFailureMessage(wanted, result.reason));
-        return result.ok;
-    }
-    const TPackageResult result = packages_->ExtractPackage(peSkin, packageFolder_);
-    if (!result) ShowInfo(ikError, TPackageStore::SkinFailureMessage(packages_->SkinFileName(), result.reason));
-    return result.ok;
-}
+bool TMainForm::UnpackSkinPackage() { return skins_->Unpack(); }
 
 void TMainForm::RequestSkinChange(const QString& package) {
-    pendingSkinFile_ = package;
+    skins_->RequestChange(package);
     controller_->RequestSkinChange();
 }
 

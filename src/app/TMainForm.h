@@ -38,6 +38,7 @@ class TSettingsForm;
 class TShadowLabel;
 class TSingleInstance;
 class TSkinCursors;
+class TSkinSwitch;
 class TTrayIcon;
 class TWindowPlacement;
 struct TMainFrameSkin;
@@ -141,6 +142,7 @@ private:
     // A setup dialog asked for while it could not open opens on the next turn of the event loop,
     // once no message waits and a skin has made it.
     void OpenWaitingSetup();
+    void BuildFirstGame();
     void FormDestroy();
 
     TScheduler& scheduler_;
@@ -185,8 +187,7 @@ private:
     // The board's keys; before the controller's players go.
     std::unique_ptr<TBoardKeys> boardKeys_;
 
-    QString pendingSkinFile_;
-    bool startupUnpack_ = true;
+    std::unique_ptr<TSkinSwitch> skins_;
 
     int cursor_ = 15;
     bool minimized_ = false;

@@ -61,6 +61,9 @@ void TKVPlayer::NewGame(TKVPole* field, TKVPlayer* opponent, const QString& name
         level_ = level;
     } else if (level == -1) {
         level_ = 1;
+    } else if (loaded && level_ >= 1) {
+        // A saved level is already the next game's: the loss that raised it is counted in it.
+        lostLastGame_ = false;
     } else if (lostLastGame_ || level_ == 0) {
         if (level_ < MaxLevel) ++level_;
         lostLastGame_ = false;

@@ -32,7 +32,9 @@ protected:
     // The standard skin under another name: a real change of skin.
     QString OtherSkin() {
         const QString path = folder_.filePath(QStringLiteral("other.ksk"));
-        if (!QFileInfo::exists(path)) EXPECT_TRUE(QFile::copy(TAppPaths::DefaultSkinPackage(), path));
+        if (!QFileInfo::exists(path)) {
+            EXPECT_TRUE(QFile::copy(TAppPaths::DefaultSkinPackage(), path));
+        }
         return path;
     }
     QTemporaryDir folder_;

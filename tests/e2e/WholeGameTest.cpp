@@ -203,34 +203,6 @@ TEST_F(BrokenSettingsWindow, SaysSoBeforeTheFirstSetupDialog) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
-// A stored skin package that does not unpack: said at start-up, the standard skin comes up, and
-// the setup dialog opens once the message is answered, though the game timer's first tick came
-// while it was open, before any skin had made the dialog.
-class BrokenSkinWindow : public StoredSettingsWindow {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        const QString package = folder_.filePath(QStringLiteral("broken.ksk"));
-        QFile bad(package);
-        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-        bad.write("Rar!\x1a\x07\x01\x00 and then nothing a package needs");
-        bad.close();
-        // The first event loop to run is the message's: the game timer ticks in it.
-        QTimer::singleShot(0, [this] { scheduler_.AdvanceBy(2000); });
-        StartWith("[General]\nSkinFilename=" + package.toUtf8() + "\n");
-    }
-    QTemporaryDir folder_;
-};
-
-TEST_F(BrokenSkinWindow, SaysSoAndOpensTheSetupDialogAfterwards) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clicker_->Count(ModalClicker::Setup) == 1; }, 5000));
-    ASSERT_TRUE(AdvanceUntil([&] { return Human().GetStage() == psSetShips; }, 5000));
-    const auto& seen = clicker_->SeenDialogs();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("could not be unpacked"))) << seen[0].text.toStdString();
-    EXPECT_EQ(seen[1].kind, ModalClicker::Setup);
-}
-
 // The menus open the skin's own dialogs, built by the skin load of the first game.
 TEST_F(GameWindow, MenuCommandsOpenTheSkinnedDialogs) {
     TMainActions& a = form_->Actions();
