@@ -153,7 +153,9 @@ void TGameController::StartSession() {
 }
 
 void TGameController::GameTimeTimerTimer() {
-    window_.ShowTime(TKVPole::ElapsedText(human_->ElapsedTime()));
+    // The match clock runs on between games; the shown time stops with "Game over" and takes the
+    // match's time again with the next game.
+    if (human_->GetStage() != psIdle) window_.ShowTime(TKVPole::ElapsedText(human_->ElapsedTime()));
     if (skinChangePending_) {
         gameTimeTimer_.SetEnabled(false);
         skinChangePending_ = false;

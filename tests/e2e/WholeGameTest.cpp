@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GameWindowFixture.h"
+#include "presentation/TInformationForm.h"
 
 namespace karvel {
 namespace {
@@ -136,6 +137,35 @@ TEST_F(GameWindow, PlacesWithTheMouseAndPlaysAWholeGameToItsMessage) {
     EXPECT_EQ(Computer().Wins(), computerWins);
     EXPECT_EQ(form_->Controls().Digits(TMainControls::diScore)->Text(),
               QStringLiteral(" %1:%2").arg(humanWins + 1).arg(computerWins));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+// What the player reads at the end: the message opens over the new score, and the shown time stops
+// with "Game over" (the match clock runs on underneath, and shows again with the next game).
+TEST_F(GameWindow, TheEndOfAGameShowsTheNewScoreAndStopsTheClock) {
+    StartFirstGame();
+    ASSERT_FALSE(HasFatalFailure());
+    PlaceAll();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AdvanceUntil([&] { return Computer().GetStage() != psSetShips; }));
+    const TDigitsIndicator* score = form_->Controls().Digits(TMainControls::diScore);
+    const TDigitsIndicator* time = form_->Controls().Digits(TMainControls::diTime);
+    QString scoreDuringMessage;
+    clicker_->SetInterceptor([&](QWidget* modal) {
+        if (auto* info = qobject_cast<TInformationForm*>(modal); info && info->InfoLabel()->Text() == kWinText)
+            scoreDuringMessage = score->Text();
+        return false;
+    });
+    PlayToEnd(ComputerShipCells());
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(scoreDuringMessage, QStringLiteral(" 1:0"));
+
+    const QString finalTime = time->Text();
+    scheduler_.AdvanceBy(5000);
+    EXPECT_EQ(time->Text(), finalTime) << "the clock stopped with the game";
+    Controller().QuickNewGame();
+    scheduler_.AdvanceBy(1000);
+    EXPECT_GT(time->Text(), finalTime) << "the next game shows the match's time again";
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
