@@ -2,10 +2,12 @@
 // the mouse, in virtual time.
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "GameWindowFixture.h"
+#include "app/TMainCommands.h"
 #include "presentation/TInformationForm.h"
 
 namespace karvel {
@@ -167,6 +169,18 @@ TEST_F(GameWindow, TheEndOfAGameShowsTheNewScoreAndStopsTheClock) {
     scheduler_.AdvanceBy(1000);
     EXPECT_GT(time->Text(), finalTime) << "the next game shows the match's time again";
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+// A network game the peer refuses (here: no peer at all) leaves the network player on the right, as
+// the settings say: the level menu stays off.
+TEST_F(GameWindow, ARefusedNetworkGameKeepsTheNetworkPlayerOnTheRight) {
+    StartFirstGame();
+    ASSERT_FALSE(HasFatalFailure());
+    Controller().StoreSetup(TSetupChoice{kPlayerName, 2, 0, 0, QStringLiteral("127.0.0.1"), 0, 1, 1, QString()});
+    EXPECT_FALSE(Controller().StartGame(false, QStringLiteral("skin"), kPlayerName, 0, QString(), 0, 0, false));
+    EXPECT_TRUE(Controller().RightPlayerIsNetwork());
+    form_->Commands().Update();
+    EXPECT_FALSE(form_->Actions().LevelItem->isEnabled());
 }
 
 TEST_F(GameWindow, ExitShortcutLeavesNoPackageFilesAndOneCopyRunsAtATime) {
