@@ -165,7 +165,7 @@ void TKVPlayer::BeginTurn(int reason) {
     DoTurn(reason);
 }
 
-void TKVPlayer::FinishGame() {
+void TKVPlayer::CountResult() {
     SetStage(psIdle);
     // Counted afresh: the winner's own fleet may not have been recounted since its last change.
     CountFleet();
@@ -175,8 +175,23 @@ void TKVPlayer::FinishGame() {
     } else {
         lostLastGame_ = true;
     }
-    DoGameOver();
+}
+
+void TKVPlayer::FinishGame() {
+    CountResult();
     Recount();
+    DoGameOver();
+}
+
+void TKVPlayer::FinishGameWith(TKVPlayer* opponent) {
+    // Both sides count the result and show it before either announces it: "You lose" opens over
+    // the new score, not the old one.
+    CountResult();
+    if (opponent) opponent->CountResult();
+    Recount();
+    if (opponent) opponent->Recount();
+    DoGameOver();
+    if (opponent) opponent->DoGameOver();
 }
 
 int TKVPlayer::RevealFleet() {
@@ -280,8 +295,7 @@ void TKVPlayer::MoveAttack(int row, int column) {
             PlayCue(isLocal_ ? scKillLeft : scKillRight);
             if (kind_ == pkHuman) CheckAround(row, column);
             if (opponent_ && opponent_->IsDefeated()) {
-                FinishGame();
-                opponent_->FinishGame();
+                FinishGameWith(opponent_);
             } else {
                 DoTurn(trDestroyed);
             }
@@ -322,8 +336,7 @@ void TKVPlayer::MoveKillOwnShip(int row, int column) {
             Recount();
             if (opponent_ && opponent_->kind_ == pkHuman) opponent_->CheckAround(row, column);
             if (IsDefeated()) {
-                FinishGame();
-                if (opponent_) opponent_->FinishGame();
+                FinishGameWith(opponent_);
             } else {
                 SetStage(psWaitForEnemy);
                 if (opponent_) opponent_->BeginTurn(trDestroyed);

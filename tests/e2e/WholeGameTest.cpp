@@ -2,10 +2,13 @@
 // the mouse, in virtual time.
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "GameWindowFixture.h"
+#include "app/TMainCommands.h"
+#include "presentation/TInformationForm.h"
 
 namespace karvel {
 namespace {
@@ -137,6 +140,47 @@ TEST_F(GameWindow, PlacesWithTheMouseAndPlaysAWholeGameToItsMessage) {
     EXPECT_EQ(form_->Controls().Digits(TMainControls::diScore)->Text(),
               QStringLiteral(" %1:%2").arg(humanWins + 1).arg(computerWins));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+// What the player reads at the end: the message opens over the new score, and the shown time stops
+// with "Game over" (the match clock runs on underneath, and shows again with the next game).
+TEST_F(GameWindow, TheEndOfAGameShowsTheNewScoreAndStopsTheClock) {
+    StartFirstGame();
+    ASSERT_FALSE(HasFatalFailure());
+    PlaceAll();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AdvanceUntil([&] { return Computer().GetStage() != psSetShips; }));
+    const TDigitsIndicator* score = form_->Controls().Digits(TMainControls::diScore);
+    const TDigitsIndicator* time = form_->Controls().Digits(TMainControls::diTime);
+    QString scoreDuringMessage;
+    clicker_->SetInterceptor([&](QWidget* modal) {
+        if (auto* info = qobject_cast<TInformationForm*>(modal); info && info->InfoLabel()->Text() == kWinText)
+            scoreDuringMessage = score->Text();
+        return false;
+    });
+    PlayToEnd(ComputerShipCells());
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(scoreDuringMessage, QStringLiteral(" 1:0"));
+
+    const QString finalTime = time->Text();
+    scheduler_.AdvanceBy(5000);
+    EXPECT_EQ(time->Text(), finalTime) << "the clock stopped with the game";
+    Controller().QuickNewGame();
+    scheduler_.AdvanceBy(1000);
+    EXPECT_GT(time->Text(), finalTime) << "the next game shows the match's time again";
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+// A network game the peer refuses (here: no peer at all) leaves the network player on the right, as
+// the settings say: the level menu stays off.
+TEST_F(GameWindow, ARefusedNetworkGameKeepsTheNetworkPlayerOnTheRight) {
+    StartFirstGame();
+    ASSERT_FALSE(HasFatalFailure());
+    Controller().StoreSetup(TSetupChoice{kPlayerName, 2, 0, 0, QStringLiteral("127.0.0.1"), 0, 1, 1, QString()});
+    EXPECT_FALSE(Controller().StartGame(false, QStringLiteral("skin"), kPlayerName, 0, QString(), 0, 0, false));
+    EXPECT_TRUE(Controller().RightPlayerIsNetwork());
+    form_->Commands().Update();
+    EXPECT_FALSE(form_->Actions().LevelItem->isEnabled());
 }
 
 TEST_F(GameWindow, ExitShortcutLeavesNoPackageFilesAndOneCopyRunsAtATime) {
