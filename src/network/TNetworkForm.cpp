@@ -60,8 +60,8 @@ TNetworkForm::TNetworkForm(QWidget* mainWindow)
     // The chat input and its button work only while connected.
     messageEdit_->setEnabled(false);
     sendButton_->setEnabled(false);
-    connect(messageEdit_, &QLineEdit::returnPressed, this,
-            [this] { Guarded([this] { SendMessagePicButtonClick(); }); });
+    // Enter in the chat line sends: the send button is the default one; typing starts in the line.
+    SetDefaultButton(sendButton_, false);
     session_ = std::make_unique<TPeerSession>(*this);
 
     menu_ = new QMenu(this);

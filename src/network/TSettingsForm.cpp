@@ -77,6 +77,8 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     okButton_ = NewButton(&TSettingsForm::OkPicButtonClick);
     helpButton_ = NewButton(&TSettingsForm::HelpPicButtonClick);
     cancelButton_ = NewButton(&TSettingsForm::CancelPicButtonClick);
+    // The focus starts in the name field; Enter anywhere is OK (below).
+    SetDefaultButton(okButton_, false);
 
     // Enter in the dialog, its two fields and its two lists runs OK.
     for (QWidget* w :
@@ -98,7 +100,8 @@ void TSettingsForm::ApplySkin(const TSetupSkin& skin) {
     networkPicture_ = LoadPicture(skin.networkPictureFile);
     internetPicture_ = LoadPicture(skin.internetPictureFile);
     partImage_->setGeometry(QRect(skin.partPlace, networkPicture_.size()));
-    if (partImage_->pixmap().isNull()) ShowPart(networkPicture_);
+    // The picture of the mode shown, also when the dialog is open while a skin loads.
+    ShowPart(Shown(internetOn_) ? internetPicture_ : networkPicture_);
     ApplyEditSkin(nameEdit_, skin.playerName);
     ApplyEditSkin(ipEdit_, skin.address);
     ApplyEditSkin(gameTypeCombo_, skin.gameType);

@@ -12,8 +12,10 @@
 #include "LanCopy.h"
 #include "field/TKVPole.h"
 #include "field/TKVShipGameObject.h"
+#include "field/TPoleGraphics.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TGameRandom.h"
+#include "players/TBoardCursor.h"
 #include "players/TKVHumanPlayer.h"
 
 namespace karvel::test {
@@ -41,6 +43,11 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) { retur
 class HumanBot {
 public:
     HumanBot(LanCopy& copy, std::uint32_t seed) : copy_(copy), random_(seed) {}
+
+    // Plays with the board's keys: the cursor is walked to each cell with the arrow steps, and
+    // the cell is clicked with Space (or turned with R).
+    void UseKeys() { cursor_ = std::make_unique<TBoardCursor>(copy_.Human()); }
+    int KeyActions() const { return keyActions_; }
 
     // One click, or nothing when this player has no move to make now.
     bool Act() {
@@ -71,11 +78,11 @@ private:
                 for (int column = 0; column < kSide; ++column) {
                     field.PreviewObject(object, row, column);
                     if (object->GetState() != ssMayStay) continue;
-                    human.Move(row, column, 0);
+                    Click(human, row, column, 0);
                     return true;
                 }
             }
-            human.Move(0, 0, 1);  // turns it, and sends nothing
+            Click(human, 0, 0, 1);  // turns it, and sends nothing
         }
         return false;
     }
@@ -94,7 +101,7 @@ private:
 
     bool Fire(TKVHumanPlayer& human, int row, int column) {
         if (!shots_.insert(row * 100 + column).second) return false;
-        human.Move(row, column, 0);
+        Click(human, row, column, 0);
         return true;
     }
 
@@ -105,14 +112,37 @@ private:
                 if (!cell || !cell->Object() || cell->Object()->IsMine()) continue;
                 if (cell->Object()->PartState(cell->ObjectPart()) != ssIntact) continue;
                 ++sunk_;
-                human.Move(row, column, 0);
+                Click(human, row, column, 0);
                 return true;
             }
         }
         return false;
     }
 
+    void Click(TKVHumanPlayer& human, int row, int column, int button) {
+        if (!cursor_) {
+            human.Move(row, column, button);
+            return;
+        }
+        // A turn acts wherever the cursor is.
+        if (button == 0) {
+            for (int step = 0;
+                 step < 100 && !(cursor_->IsOnCell() && cursor_->Row() == row && cursor_->Column() == column); ++step) {
+                if (!cursor_->IsOnCell()) cursor_->Home();
+                else if (cursor_->Row() != row) cursor_->Step(cursor_->Row() < row ? 1 : -1, 0);
+                else cursor_->Step(0, cursor_->Column() < column ? 1 : -1);
+            }
+            ASSERT_TRUE(cursor_->Row() == row && cursor_->Column() == column) << row << "," << column;
+            cursor_->Act();
+        } else {
+            cursor_->Turn();
+        }
+        ++keyActions_;
+    }
+
     LanCopy& copy_;
+    std::unique_ptr<TBoardCursor> cursor_;
+    int keyActions_ = 0;
     int sunk_ = 0;
     TGameRandom random_;
     std::set<int> shots_;
@@ -359,6 +389,43 @@ TEST_F(LoopbackGame, ChatKeepsEveryScriptBetweenCopiesAndShowsWhatAnOlderPeerGet
             EXPECT_EQ(master_->chat.takeLast(), QString::fromUtf8("Bob::Ответ ✓"));
         }
     }
+}
+
+TEST_F(LoopbackGame, ACopyPlayedByKeysShowsTheSameCellsOnBoth) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    HumanBot masterBot(*master_, 7), slaveBot(*slave_, 13);
+    masterBot.UseKeys();
+    while (slaveBot.Act()) {}
+    ASSERT_TRUE(PumpUntil([this] { return master_->Peer().GetStage() == psWaitForEnemy; }));
+    int mineRow = 0, mineColumn = 0;
+    ASSERT_TRUE(FindPeerMine(mineRow, mineColumn));
+    masterBot.AimAt(mineRow, mineColumn);
+    ASSERT_NO_FATAL_FAILURE(PlayToEnd(masterBot, slaveBot));
+    EXPECT_GT(masterBot.KeyActions(), 20);
+    ExpectSameGame();
+
+    // The copy that lost shows the winner's ships never hit, as the peer placed them; the
+    // winner's copy has nothing of the loser's left to show.
+    LanCopy& loser = master_->Human().IsDefeated() ? *master_ : *slave_;
+    const TKVPole& field = loser.controller->GameField();
+    const QImage& picture = field.Graphics()->Buffer();
+    int intact = 0;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = kRightStart; column < kRightStart + kSide; ++column) {
+            const TPoleCell* cell = field.Cell(row, column);
+            const QRgb p = picture.pixel(column * field.CellWidth() + field.CellWidth() / 2,
+                                         row * field.CellHeight() + field.CellHeight() / 2);
+            // The fixture's object frames are (frame, 200, ...); the sea is not.
+            if (!cell || !cell->Object()) {
+                if (!loser.Human().ShotList().contains(TPole::CellText(row, column)))
+                    EXPECT_NE(qGreen(p), 200) << "sea at " << row << "," << column;
+                continue;
+            }
+            if (cell->Object()->IsMine() || cell->Object()->PartState(cell->ObjectPart()) != ssIntact) continue;
+            ++intact;
+            EXPECT_EQ(qGreen(p), 200) << "a drawn part at " << row << "," << column;
+        }
+    EXPECT_GT(intact, 0);
 }
 
 TEST_F(LoopbackGame, BothFleetsDoneAtOnceStillGiveOneFirstShot) {

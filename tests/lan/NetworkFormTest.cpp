@@ -81,8 +81,9 @@ TEST(NetworkForm, ConnectsAndChatsThroughTheSession) {
     EXPECT_TRUE(form.MessageEdit()->isEnabled());
     EXPECT_TRUE(form.SendMessagePicButton()->isEnabled());
 
+    // Enter in the chat line is the send button's.
     form.MessageEdit()->setText(QStringLiteral("hello <b>there</b>"));
-    form.SendMessagePicButtonClick();
+    QTest::keyClick(form.MessageEdit(), Qt::Key_Return);
     EXPECT_TRUE(form.MessageEdit()->text().isEmpty());
     EXPECT_EQ(form.ChatMemo()->toPlainText(), QStringLiteral("Ann::hello <b>there</b>"));
     EXPECT_EQ(form.SLabel()->text(), QStringLiteral("1"));
