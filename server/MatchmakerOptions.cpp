@@ -60,7 +60,7 @@ std::string TMatchmakerOptionsParser::Usage() {
     return "usage: karvel-matchmaker --listen ADDRESS:PORT --db FILE|:memory: [options]\n"
            "  --listen ADDRESS:PORT            numeric address, IPv6 in brackets ([::1]:8088); port 0 picks one\n"
            "  --db FILE|:memory:               SQLite database of the waiting players\n"
-           "  --threads N                      request threads (8)\n"
+           "  --threads N                      threads serving connections, each an event loop (8)\n"
            "  --rate R                         requests per second per client address (2)\n"
            "  --burst N                        requests a client address may send at once (30)\n"
            "  --max-addresses N                client addresses the rate limit tracks (100000)\n"
