@@ -119,7 +119,8 @@ TEST_F(InternetSim, AnInvitedPlayerConnectsBack) { Meet("0", "127.0.0.2", "127.0
 // read, and two copies meet over IPv4 and play as before.
 TEST_F(InternetSimDualStack, AnIpv6WaiterLeavesTheOthersToMeetOverIpv4) {
     const std::string body = "g=Karvel&t=wait&n=Six&ip=&gt=0&p=-1&nv=10&haveip=1\r\n";
-    TPlainHttpReply six = TPlainHttpClient::Exchange("::1", port_, TPlainHttpClient::GameRequest("[::1]", port_, body), 5000);
+    TPlainHttpReply six =
+        TPlainHttpClient::Exchange("::1", port_, TPlainHttpClient::GameRequest("[::1]", port_, body), 5000);
     ASSERT_EQ(six.status, 200) << six.error;
     Meet("1", "127.0.0.1", "127.0.0.2");
 }
