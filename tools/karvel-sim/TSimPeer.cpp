@@ -105,6 +105,10 @@ int TSimPeer::ShowInfo(int kind, const QString& text) {
     return kind == ikQuestion ? kYes : 1;
 }
 
+void TSimPeer::ShowMatchmakingStatus(const QString& line) {
+    std::fprintf(stderr, "karvel-sim: %s\n", line.toLocal8Bit().constData());
+}
+
 bool TSimPeer::HasGameType(int index) const {
     const QString wanted = MatchmakingGameTypeName(index);
     const QStringList lines =
