@@ -167,6 +167,8 @@ TEST_F(GameWindow, TheEndOfAGameShowsTheNewScoreAndStopsTheClock) {
     EXPECT_EQ(time->Text(), finalTime) << "the clock stopped with the game";
     Controller().QuickNewGame();
     scheduler_.AdvanceBy(1000);
+    // The new game loads the skin again, which makes the window's displays anew.
+    time = form_->Controls().Digits(TMainControls::diTime);
     EXPECT_GT(time->Text(), finalTime) << "the next game shows the match's time again";
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
