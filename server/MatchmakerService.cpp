@@ -30,17 +30,26 @@ std::string TMatchmakerService::PlainPeerAddress(const std::string& address) {
 TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::string_view method,
                                         std::string_view target, std::string_view body) {
     std::string peer = PlainPeerAddress(peerAddress);
-    std::lock_guard lock(mutex_);
     std::int64_t now = clock_.NowMs();
-    // Garbage costs a token like anything else.
-    if (!rateLimiter_.Allow(peer, now)) return Answer(429, "too many requests\n");
+    bool expire = false;
+    {
+        std::lock_guard lock(mutex_);
+        // Garbage costs a token like anything else.
+        if (!rateLimiter_.Allow(peer, now)) return Answer(429, "too many requests\n");
+        // Lists and invitations check the times themselves; expiry only keeps the tables small.
+        if (!expired_ || now - lastExpiryMs_ >= 1000 || now < lastExpiryMs_) {
+            expire = true;
+            expired_ = true;
+            lastExpiryMs_ = now;
+        }
+    }
     if (method != "POST") return Answer(400, "only POST is served\n");
     if (target != kPath) return Answer(400, "unknown path\n");
     if (body.size() > limits_.maxBodyBytes) return Answer(413, "request too large\n");
     TMatchParseResult parsed = TMatchRequestParser::Parse(body);
     if (!parsed.ok) return Answer(400, parsed.error + "\n");
     try {
-        ExpireNowAndThen(now);
+        if (expire) store_.Expire(now - limits_.waiterLifetimeMs, now - limits_.invitationLifetimeMs);
         switch (parsed.request.kind) {
             case TMatchRequestKind::mkWait:
                 return Wait(parsed.request, peer, now);
@@ -51,6 +60,9 @@ TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::str
             case TMatchRequestKind::mkRemove:
                 return Remove(parsed.request);
         }
+    } catch (const EStoreUnavailable&) {
+        // The store says so itself, once per outage.
+        return Answer(503, "database unavailable\n");
     } catch (const EStoreError& error) {
         std::cerr << "karvel-matchmaker: " << error.what() << '\n';
         return Answer(500, "storage error\n");
@@ -58,29 +70,30 @@ TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::str
     return Answer(500, "unhandled request\n");
 }
 
-void TMatchmakerService::ExpireNowAndThen(std::int64_t now) {
-    // Lists and invitations check the times themselves; this only keeps the tables small.
-    if (expired_ && now - lastExpiryMs_ < 1000 && now >= lastExpiryMs_) return;
-    store_.Expire(now - limits_.waiterLifetimeMs, now - limits_.invitationLifetimeMs);
-    expired_ = true;
-    lastExpiryMs_ = now;
-}
-
 TMatchAnswer TMatchmakerService::Wait(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
-    std::optional<TWaiter> known = store_.Find(request.name);
-    bool current = known && known->lastSeenMs >= now - limits_.waiterLifetimeMs;
-    if (!known && store_.WaiterCount() >= limits_.maxWaiters) return Answer(503, "too many waiting players\n");
-    TWaiter waiter;
-    waiter.name = request.name;
-    waiter.gameType = request.gameType;
-    waiter.haveIp = request.haveIp;
-    waiter.address = peer;
-    waiter.addresses = request.addresses;
-    waiter.port = request.port;
-    // One who comes back after being forgotten queues again at the end of the list.
-    waiter.firstSeenMs = current ? known->firstSeenMs : now;
-    waiter.lastSeenMs = now;
-    store_.Upsert(waiter);
+    TMatchAnswer refused;
+    store_.Transaction([&](TWaiterTransaction& tables) {
+        refused = Answer(200, "");
+        std::optional<TWaiter> known = tables.Find(request.name);
+        bool current = known && known->lastSeenMs >= now - limits_.waiterLifetimeMs;
+        if (!known && tables.WaiterCount() >= limits_.maxWaiters) {
+            refused = Answer(503, "too many waiting players\n");
+            return;
+        }
+        TWaiter waiter;
+        waiter.name = request.name;
+        waiter.gameType = request.gameType;
+        waiter.haveIp = request.haveIp;
+        waiter.address = peer;
+        waiter.addresses = request.addresses;
+        waiter.port = request.port;
+        // One who comes back after being forgotten queues again at the end of the list.
+        waiter.firstSeenMs = current ? known->firstSeenMs : now;
+        waiter.lastSeenMs = now;
+        if (known) tables.Update(waiter);
+        else tables.Insert(waiter);
+    });
+    if (refused.status != 200) return refused;
 
     std::optional<TStoredInvitation> invitation =
         store_.TakeInvitation(request.name, now - limits_.invitationLifetimeMs);
@@ -99,24 +112,36 @@ TMatchAnswer TMatchmakerService::List(const TMatchRequest& request, std::int64_t
 }
 
 TMatchAnswer TMatchmakerService::Invite(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
-    std::optional<TWaiter> invitee = store_.Find(request.invitedName);
-    // An invitation nobody will ever collect would only take room.
-    if (!invitee || invitee->lastSeenMs < now - limits_.waiterLifetimeMs)
-        return Answer(404, "no such waiting player\n");
-    if (!store_.HasInvitation(request.invitedName, request.name)) {
-        // Refused rather than evicted: an invitation the server accepted is never dropped for room.
-        if (store_.InvitationCountFor(request.invitedName) >= limits_.maxInvitationsPerWaiter)
-            return Answer(503, "too many invitations for this player\n");
-        if (store_.InvitationCount() >= limits_.maxInvitations) return Answer(503, "too many invitations\n");
-    }
-    TStoredInvitation invitation;
-    invitation.invitee = request.invitedName;
-    invitation.inviterName = request.name;
-    invitation.inviterAddress = peer;
-    invitation.gameType = request.gameType;
-    invitation.createdMs = now;
-    store_.AddInvitation(invitation);
-    return Answer(200, "");
+    TMatchAnswer answer;
+    store_.Transaction([&](TWaiterTransaction& tables) {
+        // Held from here on, so the invitee's count below stays true until the invitation is in.
+        std::optional<TWaiter> invitee = tables.Find(request.invitedName);
+        // An invitation nobody will ever collect would only take room.
+        if (!invitee || invitee->lastSeenMs < now - limits_.waiterLifetimeMs) {
+            answer = Answer(404, "no such waiting player\n");
+            return;
+        }
+        if (!tables.HasInvitation(request.invitedName, request.name)) {
+            // Refused rather than evicted: an invitation the server accepted is never dropped for room.
+            if (tables.InvitationCountFor(request.invitedName) >= limits_.maxInvitationsPerWaiter) {
+                answer = Answer(503, "too many invitations for this player\n");
+                return;
+            }
+            if (tables.InvitationCount() >= limits_.maxInvitations) {
+                answer = Answer(503, "too many invitations\n");
+                return;
+            }
+        }
+        TStoredInvitation invitation;
+        invitation.invitee = request.invitedName;
+        invitation.inviterName = request.name;
+        invitation.inviterAddress = peer;
+        invitation.gameType = request.gameType;
+        invitation.createdMs = now;
+        tables.AddInvitation(invitation);
+        answer = Answer(200, "");
+    });
+    return answer;
 }
 
 TMatchAnswer TMatchmakerService::Remove(const TMatchRequest& request) {

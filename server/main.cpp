@@ -9,9 +9,9 @@
 #include "MatchmakerHttpServer.h"
 #include "MatchmakerOptions.h"
 #include "MatchmakerService.h"
-#include "SqliteWaiterStore.h"
 #include "StoreError.h"
 #include "SystemMatchClock.h"
+#include "WaiterStoreFactory.h"
 
 int main(int argc, char** argv) {
     using namespace karvel;
@@ -35,9 +35,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    std::unique_ptr<TSqliteWaiterStore> store;
+    std::unique_ptr<TWaiterStore> store;
     try {
-        store = std::make_unique<TSqliteWaiterStore>(options.database);
+        // No more connections than request threads could use at once.
+        store = TWaiterStoreFactory::Open(options.database,
+                                          options.databaseConnections ? options.databaseConnections : options.threads);
     } catch (const EStoreError& error) {
         std::cerr << "karvel-matchmaker: " << error.what() << "\n";
         return 1;

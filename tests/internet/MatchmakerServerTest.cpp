@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include "MatchmakerTestServer.h"
+#include "SqliteWaiterStore.h"
 
 namespace karvel {
 namespace {
