@@ -1,5 +1,6 @@
 #include "MatchmakerService.h"
 
+#include <arpa/inet.h>
 #include <iostream>
 
 #include "MatchRequestParser.h"
@@ -10,6 +11,9 @@ namespace karvel {
 namespace {
 
 TMatchAnswer Answer(int status, std::string body) { return TMatchAnswer{status, std::move(body)}; }
+
+// A player behind another address cannot move or end someone's wait.
+TMatchAnswer NameHeldElsewhere() { return Answer(409, "this name is waiting from another address\n"); }
 
 }  // namespace
 
@@ -25,6 +29,11 @@ std::string TMatchmakerService::PlainPeerAddress(const std::string& address) {
         address.find('.') != std::string::npos)
         return address.substr(kMapped.size());
     return address;
+}
+
+bool TMatchmakerService::IsIpv4(const std::string& address) {
+    in_addr parsed{};
+    return inet_pton(AF_INET, address.c_str(), &parsed) == 1;
 }
 
 TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::string_view method,
@@ -58,7 +67,7 @@ TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::str
             case TMatchRequestKind::mkInvite:
                 return Invite(parsed.request, peer, now);
             case TMatchRequestKind::mkRemove:
-                return Remove(parsed.request);
+                return Remove(parsed.request, peer, now);
         }
     } catch (const EStoreUnavailable&) {
         // The store says so itself, once per outage.
@@ -71,29 +80,24 @@ TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::str
 }
 
 TMatchAnswer TMatchmakerService::Wait(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
-    TMatchAnswer refused;
-    store_.Transaction([&](TWaiterTransaction& tables) {
-        refused = Answer(200, "");
-        std::optional<TWaiter> known = tables.Find(request.name);
-        bool current = known && known->lastSeenMs >= now - limits_.waiterLifetimeMs;
-        if (!known && tables.WaiterCount() >= limits_.maxWaiters) {
-            refused = Answer(503, "too many waiting players\n");
-            return;
-        }
-        TWaiter waiter;
-        waiter.name = request.name;
-        waiter.gameType = request.gameType;
-        waiter.haveIp = request.haveIp;
-        waiter.address = peer;
-        waiter.addresses = request.addresses;
-        waiter.port = request.port;
-        // One who comes back after being forgotten queues again at the end of the list.
-        waiter.firstSeenMs = current ? known->firstSeenMs : now;
-        waiter.lastSeenMs = now;
-        if (known) tables.Update(waiter);
-        else tables.Insert(waiter);
-    });
-    if (refused.status != 200) return refused;
+    TWaiter waiter;
+    waiter.name = request.name;
+    waiter.gameType = request.gameType;
+    waiter.haveIp = request.haveIp;
+    waiter.address = peer;
+    waiter.addresses = request.addresses;
+    waiter.port = request.port;
+    // One who comes back after being forgotten queues again at the end of the list.
+    waiter.firstSeenMs = now;
+    waiter.lastSeenMs = now;
+    switch (store_.Claim(waiter, now - limits_.waiterLifetimeMs, limits_.maxWaiters)) {
+        case TNameClaim::ncDone:
+            break;
+        case TNameClaim::ncHeldElsewhere:
+            return NameHeldElsewhere();
+        case TNameClaim::ncFull:
+            return Answer(503, "too many waiting players\n");
+    }
 
     std::optional<TStoredInvitation> invitation =
         store_.TakeInvitation(request.name, now - limits_.invitationLifetimeMs);
@@ -112,40 +116,39 @@ TMatchAnswer TMatchmakerService::List(const TMatchRequest& request, std::int64_t
 }
 
 TMatchAnswer TMatchmakerService::Invite(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
-    TMatchAnswer answer;
-    store_.Transaction([&](TWaiterTransaction& tables) {
-        // Held from here on, so the invitee's count below stays true until the invitation is in.
-        std::optional<TWaiter> invitee = tables.Find(request.invitedName);
+    TStoredInvitation invitation;
+    invitation.invitee = request.invitedName;
+    invitation.inviterName = request.name;
+    invitation.inviterAddress = peer;
+    invitation.gameType = request.gameType;
+    invitation.createdMs = now;
+    // The invited game connects over IPv4 only: an inviter that came over IPv6 is answered, not relayed.
+    if (!IsIpv4(peer)) {
+        // Still told when nobody of that name waits.
+        std::optional<TWaiter> invitee = store_.Find(request.invitedName);
+        if (!invitee || invitee->lastSeenMs < now - limits_.waiterLifetimeMs)
+            return Answer(404, "no such waiting player\n");
+        return Answer(200, "");
+    }
+    switch (store_.Invite(invitation, now - limits_.waiterLifetimeMs, limits_.maxInvitationsPerWaiter,
+                          limits_.maxInvitations)) {
+        case TInvitationOutcome::ioStored:
+            return Answer(200, "");
         // An invitation nobody will ever collect would only take room.
-        if (!invitee || invitee->lastSeenMs < now - limits_.waiterLifetimeMs) {
-            answer = Answer(404, "no such waiting player\n");
-            return;
-        }
-        if (!tables.HasInvitation(request.invitedName, request.name)) {
-            // Refused rather than evicted: an invitation the server accepted is never dropped for room.
-            if (tables.InvitationCountFor(request.invitedName) >= limits_.maxInvitationsPerWaiter) {
-                answer = Answer(503, "too many invitations for this player\n");
-                return;
-            }
-            if (tables.InvitationCount() >= limits_.maxInvitations) {
-                answer = Answer(503, "too many invitations\n");
-                return;
-            }
-        }
-        TStoredInvitation invitation;
-        invitation.invitee = request.invitedName;
-        invitation.inviterName = request.name;
-        invitation.inviterAddress = peer;
-        invitation.gameType = request.gameType;
-        invitation.createdMs = now;
-        tables.AddInvitation(invitation);
-        answer = Answer(200, "");
-    });
-    return answer;
+        case TInvitationOutcome::ioNoSuchWaiter:
+            return Answer(404, "no such waiting player\n");
+        // Refused rather than evicted: an invitation the server accepted is never dropped for room.
+        case TInvitationOutcome::ioWaiterFull:
+            return Answer(503, "too many invitations for this player\n");
+        case TInvitationOutcome::ioTableFull:
+            return Answer(503, "too many invitations\n");
+    }
+    return Answer(500, "unhandled request\n");
 }
 
-TMatchAnswer TMatchmakerService::Remove(const TMatchRequest& request) {
-    store_.Remove(request.name);
+TMatchAnswer TMatchmakerService::Remove(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
+    if (store_.Remove(request.name, peer, now - limits_.waiterLifetimeMs) == TNameClaim::ncHeldElsewhere)
+        return NameHeldElsewhere();
     return Answer(200, "");
 }
 

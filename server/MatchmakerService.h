@@ -33,12 +33,14 @@ public:
 
     // An IPv4 client of a dual-stack listener shows as ::ffff:a.b.c.d; the game only speaks IPv4.
     static std::string PlainPeerAddress(const std::string& address);
+    // Dotted IPv4: the only kind of address the game's peers connect to.
+    static bool IsIpv4(const std::string& address);
 
 private:
     TMatchAnswer Wait(const TMatchRequest& request, const std::string& peer, std::int64_t now);
     TMatchAnswer List(const TMatchRequest& request, std::int64_t now);
     TMatchAnswer Invite(const TMatchRequest& request, const std::string& peer, std::int64_t now);
-    TMatchAnswer Remove(const TMatchRequest& request);
+    TMatchAnswer Remove(const TMatchRequest& request, const std::string& peer, std::int64_t now);
 
     std::mutex mutex_;  // the rate limiter and the expiry time
     TWaiterStore& store_;

@@ -15,7 +15,7 @@ constexpr int kConflictAttempts = 8;
 const TPgStatement kList = {
     "waiter_list",
     "SELECT name, game_type, have_ip::integer, address, addresses, port, first_seen, last_seen FROM waiters "
-    "WHERE last_seen >= $1 AND name <> $2 ORDER BY first_seen, name LIMIT $3",
+    "WHERE last_seen >= $1 AND name <> $2 AND strpos(address, ':') = 0 ORDER BY first_seen, name LIMIT $3",
     {T::tInt8, T::tBytes, T::tInt8}};
 // SKIP LOCKED: a server taking the oldest invitation at the same moment leaves this one the next.
 const TPgStatement kTakeInvitation = {

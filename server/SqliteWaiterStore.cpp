@@ -57,7 +57,7 @@ TSqliteWaiterStore::TSqliteWaiterStore(const std::string& path) {
         list_ = std::make_unique<TSqliteStatement>(
             db_,
             "SELECT name, game_type, have_ip, address, addresses, port, first_seen, last_seen FROM waiters "
-            "WHERE last_seen >= ?1 AND name <> ?2 ORDER BY first_seen, name LIMIT ?3");
+            "WHERE last_seen >= ?1 AND name <> ?2 AND instr(address, ':') = 0 ORDER BY first_seen, name LIMIT ?3");
         oldestInvitation_ = std::make_unique<TSqliteStatement>(
             db_,
             "SELECT id, invitee, inviter_name, inviter_address, game_type, created FROM invitations "

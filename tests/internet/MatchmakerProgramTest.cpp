@@ -108,8 +108,11 @@ TEST(MatchmakerProgram, ServesIpv6Loopback) {
     auto send = [&](const std::string& body) {
         return TPlainHttpClient::Exchange("::1", port, TPlainHttpClient::GameRequest("[::1]", port, body), 5000);
     };
+    // Accepted, but not listed: the game's peers connect over IPv4 only.
     EXPECT_EQ(send(test::WaitBody("Ann")).status, 200);
-    EXPECT_EQ(send(test::ListBody("Bob")).body, "Ann|0|0|::1|\r\n");
+    TPlainHttpReply list = send(test::ListBody("Bob"));
+    EXPECT_EQ(list.status, 200);
+    EXPECT_EQ(list.body, "");
     child.Signal(SIGTERM);
     EXPECT_EQ(child.Wait(), 0);
 }

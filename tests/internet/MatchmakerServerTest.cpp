@@ -114,6 +114,31 @@ TEST(MatchmakerServer, RefusesWhatIsNotAGameRequest) {
     ExpectAnswer(server.Send(ListBody("Bob")), 200, "");
 }
 
+// Ann waits from 127.0.0.1; whoever else sends her name is refused and changes nothing.
+TEST(MatchmakerServer, AWaitingNameBelongsToTheAddressThatRegisteredIt) {
+    TMatchmakerTestServer server;
+    ExpectAnswer(server.Send(WaitBody("Ann", 1, 1)), 200, "");
+    ExpectAnswer(server.Send(InviteBody("Bob", "Ann")), 200, "");
+    const std::string refused[] = {WaitBody("Ann", 0, 0), RemoveBody("Ann", "d"), RemoveBody("Ann", "1")};
+    for (const std::string& body : refused) {
+        TPlainHttpReply reply = server.SendFrom("127.0.0.2", body);
+        EXPECT_EQ(reply.status, 409) << body << reply.error;
+        EXPECT_EQ(reply.body, "this name is waiting from another address\n");
+    }
+    ExpectAnswer(server.Send(ListBody("Bob")), 200, "Ann|1|1|127.0.0.1|\r\n");
+    // Her invitation is still hers, and her own address keeps working.
+    ExpectAnswer(server.Send(WaitBody("Ann", 1, 1)), 200, "nc|127.0.0.1|Bob|0");
+    ExpectAnswer(server.Send(RemoveBody("Ann")), 200, "");
+    ExpectAnswer(server.Send(ListBody("Bob")), 200, "");
+
+    // Once she has expired the name is free for anyone.
+    ExpectAnswer(server.Send(WaitBody("Ann")), 200, "");
+    server.Clock().Advance(90'001);
+    ExpectAnswer(server.SendFrom("127.0.0.2", WaitBody("Ann")), 200, "");
+    ExpectAnswer(server.Send(ListBody("Bob")), 200, "Ann|0|0|127.0.0.2|\r\n");
+    EXPECT_EQ(server.Send(WaitBody("Ann")).status, 409);
+}
+
 TEST(MatchmakerServer, KeepsEveryTableWithinItsBound) {
     TMatchmakerLimits limits;
     limits.maxWaiters = 2;

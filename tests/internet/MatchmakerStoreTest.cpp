@@ -50,14 +50,14 @@ TEST_P(WaiterStore, KeepsNamesAsTheBytesTheyAre) {
     const std::string tricky[] = {"x'); DROP TABLE waiters;--", "\" OR 1=1 --", "%_*",
                                   "\xC0\xEB\xB8\xF8\xE0",       "\xFF\xFE",     "Ann"};
     std::int64_t seen = 1000;
-    for (const std::string& name : tricky) store->Upsert(Waiter(name, seen++));
+    for (const std::string& name : tricky) store->Claim(Waiter(name, seen++), 0);
     std::vector<TWaiter> listed = store->List(0, "Ann", 10);
     ASSERT_EQ(listed.size(), 5u);
     for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i].name, tricky[i]);
     ASSERT_TRUE(store->Find("\xFF\xFE"));
     EXPECT_EQ(store->Find("\xFF\xFE")->address, "127.0.0.1");
-    EXPECT_TRUE(store->Remove("%_*"));
-    EXPECT_FALSE(store->Remove("%"));
+    EXPECT_EQ(store->Remove("%_*", "127.0.0.1", 0), TNameClaim::ncDone);
+    EXPECT_EQ(store->Remove("%", "127.0.0.1", 0), TNameClaim::ncDone);
     EXPECT_EQ(store->WaiterCount(), 5u);
 
     store->AddInvitation({"\xFF\xFE", "\xC0\xEB", "10.1.2.3", 1, 2000});
@@ -69,7 +69,7 @@ TEST_P(WaiterStore, KeepsNamesAsTheBytesTheyAre) {
 
 TEST_P(WaiterStore, ExpiresByTimeAndListsWithinItsLimit) {
     std::unique_ptr<TWaiterStore> store = OpenStore();
-    for (int i = 0; i < 5; ++i) store->Upsert(Waiter(Numbered("w", i), 1000 * i));
+    for (int i = 0; i < 5; ++i) store->Claim(Waiter(Numbered("w", i), 1000 * i), 0);
     EXPECT_EQ(store->List(2000, "", 10).size(), 3u);
     EXPECT_EQ(store->List(0, "", 2).size(), 2u);
     store->AddInvitation({"w4", "a", "1.2.3.4", 0, 100});
@@ -86,7 +86,7 @@ TEST_P(WaiterStore, ExpiresByTimeAndListsWithinItsLimit) {
 
 TEST_P(WaiterStore, HandsOutInvitationsOldestFirstAndAReplacedOneAsNew) {
     std::unique_ptr<TWaiterStore> store = OpenStore();
-    store->Upsert(Waiter("Ann", 0));
+    store->Claim(Waiter("Ann", 0), 0);
     store->AddInvitation({"Ann", "Bob", "10.0.0.2", 0, 100});
     store->AddInvitation({"Ann", "Cid", "10.0.0.3", 0, 100});
     store->AddInvitation({"Ann", "Bob", "10.0.0.4", 1, 100});  // Bob's again, at the same time
@@ -102,7 +102,7 @@ TEST_P(WaiterStore, HandsOutInvitationsOldestFirstAndAReplacedOneAsNew) {
 
 TEST_P(WaiterStore, AFailedTransactionLeavesNothingBehind) {
     std::unique_ptr<TWaiterStore> store = OpenStore();
-    store->Upsert(Waiter("Ann", 0));
+    store->Claim(Waiter("Ann", 0), 0);
     EXPECT_THROW(store->Transaction([](TWaiterTransaction& tables) {
         tables.Insert(Waiter("Bob", 0));
         tables.AddInvitation({"Ann", "Bob", "10.0.0.2", 0, 0});
@@ -115,7 +115,7 @@ TEST_P(WaiterStore, AFailedTransactionLeavesNothingBehind) {
     EXPECT_EQ(store->WaiterCount(), 1u);
     EXPECT_EQ(store->InvitationCount(), 0u);
     // And the store goes on working.
-    store->Upsert(Waiter("Bob", 0));
+    store->Claim(Waiter("Bob", 0), 0);
     EXPECT_EQ(store->WaiterCount(), 2u);
 }
 
@@ -123,14 +123,14 @@ TEST_P(WaiterStore, AFailedTransactionLeavesNothingBehind) {
 // takes, expiry, and (PostgreSQL) rows an operator deletes by hand.
 TEST_P(WaiterStore, KeepsItsCountsTrueHoweverRowsGo) {
     std::unique_ptr<TWaiterStore> store = OpenStore();
-    for (const char* name : {"Ann", "Bob", "Cid", "Dan"}) store->Upsert(Waiter(name, 5000));
-    store->Upsert(Waiter("Old", 0));
+    for (const char* name : {"Ann", "Bob", "Cid", "Dan"}) store->Claim(Waiter(name, 5000), 0);
+    store->Claim(Waiter("Old", 0), 0);
     for (const char* inviter : {"x", "y", "z"}) store->AddInvitation({"Ann", inviter, "10.0.0.9", 0, 5000});
     store->AddInvitation({"Bob", "x", "10.0.0.9", 0, 5000});
     store->AddInvitation({"Cid", "x", "10.0.0.9", 0, 0});
     EXPECT_EQ(store->WaiterCount(), 5u);
     EXPECT_EQ(store->InvitationCount(), 5u);
-    EXPECT_TRUE(store->Remove("Ann"));
+    EXPECT_EQ(store->Remove("Ann", "127.0.0.1", 0), TNameClaim::ncDone);
     EXPECT_EQ(store->InvitationCount(), 2u);
     EXPECT_TRUE(store->TakeInvitation("Bob", 0));
     EXPECT_FALSE(store->TakeInvitation("Bob", 0));
@@ -149,7 +149,7 @@ TEST_P(WaiterStore, KeepsItsCountsTrueHoweverRowsGo) {
 TEST_P(WaiterStore, HandsOutEachInvitationOnceToStoresTakingAtOnce) {
     std::unique_ptr<TWaiterStore> first = OpenStore(), second = OpenStore();
     constexpr int kInvitations = 300;
-    first->Upsert(Waiter("Ann", 0));
+    first->Claim(Waiter("Ann", 0), 0);
     for (int i = 0; i < kInvitations; ++i) first->AddInvitation({"Ann", Numbered("i", i), "10.0.0.9", 0, i});
     std::mutex mutex;
     std::multiset<std::string> taken;
@@ -165,12 +165,73 @@ TEST_P(WaiterStore, HandsOutEachInvitationOnceToStoresTakingAtOnce) {
     EXPECT_EQ(second->InvitationCount(), 0u);
 }
 
+// Decided inside the store, so that servers sharing one database cannot both grant a name.
+TEST_P(WaiterStore, AWaitingNameBelongsToItsAddressUntilItExpires) {
+    std::unique_ptr<TWaiterStore> store = OpenStore();
+    ASSERT_EQ(store->Claim(Waiter("Ann", 1000), 0), TNameClaim::ncDone);
+    store->AddInvitation({"Ann", "Bob", "10.0.0.2", 0, 1000});
+    TWaiter other = Waiter("Ann", 2000);
+    other.address = "127.0.0.2";
+    EXPECT_EQ(store->Claim(other, 1000), TNameClaim::ncHeldElsewhere);
+    EXPECT_EQ(store->Remove("Ann", "127.0.0.2", 1000), TNameClaim::ncHeldElsewhere);
+    ASSERT_TRUE(store->Find("Ann"));
+    EXPECT_EQ(store->Find("Ann")->address, "127.0.0.1");
+    EXPECT_EQ(store->InvitationCount(), 1u);
+
+    // Her own refresh keeps her place; once she has expired the name is free, without her invitations.
+    ASSERT_EQ(store->Claim(Waiter("Ann", 3000), 1000), TNameClaim::ncDone);
+    EXPECT_EQ(store->Find("Ann")->firstSeenMs, 1000);
+    other.lastSeenMs = other.firstSeenMs = 9000;
+    EXPECT_EQ(store->Claim(other, 3001), TNameClaim::ncDone);
+    EXPECT_EQ(store->Find("Ann")->address, "127.0.0.2");
+    EXPECT_EQ(store->Find("Ann")->firstSeenMs, 9000);
+    EXPECT_EQ(store->InvitationCount(), 0u);
+    EXPECT_EQ(store->WaiterCount(), 1u);
+    EXPECT_EQ(store->Remove("Ann", "127.0.0.2", 9000), TNameClaim::ncDone);
+    EXPECT_FALSE(store->Find("Ann"));
+}
+
+TEST_P(WaiterStore, ListsOnlyWaitersWithAnIpv4Address) {
+    std::unique_ptr<TWaiterStore> store = OpenStore();
+    TWaiter six = Waiter("Six", 1000);
+    six.address = "::1";
+    store->Claim(six, 0);
+    store->Claim(Waiter("Ann", 1001), 0);
+    std::vector<TWaiter> listed = store->List(0, "", 10);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, "Ann");
+    EXPECT_TRUE(store->Find("Six"));
+}
+
+// Two players claim one free name through two servers at the same moment: the first to land holds
+// it, and every request of the other is refused, on either server.
+TEST_P(WaiterStore, OneAddressWinsANameClaimedThroughTwoStoresAtOnce) {
+    std::unique_ptr<TWaiterStore> first = OpenStore(8), second = OpenStore(8);
+    for (int round = 0; round < 10; ++round) {
+        const std::string name = Numbered("Ann", round);
+        std::atomic<int> done[2] = {0, 0}, refused[2] = {0, 0};
+        OnThreads(16, [&](int thread) {
+            TWaiter waiter = Waiter(name, round);
+            waiter.address = thread % 2 ? "127.0.0.1" : "127.0.0.2";
+            TNameClaim claim = (thread % 4 < 2 ? *first : *second).Claim(waiter, 0);
+            (claim == TNameClaim::ncDone ? done : refused)[thread % 2]++;
+        });
+        std::optional<TWaiter> holder = first->Find(name);
+        ASSERT_TRUE(holder);
+        int winner = holder->address == "127.0.0.1" ? 1 : 0;
+        EXPECT_EQ(done[winner], 8) << name;
+        EXPECT_EQ(refused[1 - winner], 8) << name;
+    }
+}
+
 // Two servers announce the same new player at the same moment: one waiter, no error.
 TEST_P(WaiterStore, StoresOneWaiterForANameTwoStoresAddAtOnce) {
     std::unique_ptr<TWaiterStore> first = OpenStore(8), second = OpenStore(8);
     for (int round = 0; round < 20; ++round) {
         const std::string name = Numbered("Ann", round);
-        OnThreads(16, [&](int thread) { (thread % 2 ? *first : *second).Upsert(Waiter(name, round)); });
+        OnThreads(16, [&](int thread) {
+            EXPECT_EQ((thread % 2 ? *first : *second).Claim(Waiter(name, round), 0), TNameClaim::ncDone);
+        });
     }
     EXPECT_EQ(first->WaiterCount(), 20u);
 }

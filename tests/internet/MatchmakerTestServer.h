@@ -51,6 +51,11 @@ public:
     TPlainHttpReply Send(const std::string& body) {
         return SendRaw(TPlainHttpClient::GameRequest(kHost, Port(), body));
     }
+    // from: another loopback address the request comes from (127.0.0.2, say).
+    TPlainHttpReply SendFrom(const std::string& from, const std::string& body) {
+        return TPlainHttpClient::Exchange(kHost, Port(), TPlainHttpClient::GameRequest(kHost, Port(), body), 5000,
+                                          from);
+    }
     TPlainHttpReply SendRaw(const std::string& request) {
         return TPlainHttpClient::Exchange(kHost, Port(), request, 5000);
     }

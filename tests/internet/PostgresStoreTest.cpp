@@ -148,7 +148,7 @@ TEST_F(PostgresStore, ExpiresOnOneServerAtATime) {
     old.name = "Old";
     old.address = "127.0.0.1";
     old.lastSeenMs = 1000;
-    first.Upsert(old);
+    first.Claim(old, 0);
 
     // While another server holds the expiry lock, this one does not wait for it: it skips.
     TPgConnection other(database_->Uri());
