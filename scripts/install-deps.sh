@@ -9,7 +9,7 @@ packages=(
   libunrar-dev unrar
   libjpeg62-turbo-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql
+  libmicrohttpd-dev libsqlite3-dev libpq-dev postgresql
   libpulse-dev
   fonts-liberation2
   xvfb xauth

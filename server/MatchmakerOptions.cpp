@@ -71,6 +71,11 @@ std::string TMatchmakerOptionsParser::Usage() {
            "  --max-invitations-per-waiter N   invitations waiting for one player (8)\n"
            "  --max-listed N                   players named in one list answer (500)\n"
            "  --max-body BYTES                 largest request body (4096)\n"
+           "  --max-header BYTES               largest request line and headers together (4096)\n"
+           "  --request-time SECONDS           a request must arrive whole within this time (5)\n"
+           "  --idle-time SECONDS              a kept-alive connection's next request must, after an answer (10)\n"
+           "  --max-connections N              connections held at once (4000)\n"
+           "  --max-connections-per-address N  connections one client address may hold at once (16)\n"
            "  --waiter-lifetime SECONDS        a waiter not seen for this long is forgotten (90)\n"
            "  --invitation-lifetime SECONDS    an invitation not collected in this time is forgotten (300)\n";
 }
@@ -109,6 +114,11 @@ TMatchmakerOptionsParser::TResult TMatchmakerOptionsParser::Parse(const std::vec
         {"--max-invitations-per-waiter", count(limits.maxInvitationsPerWaiter, 1)},
         {"--max-listed", count(limits.maxListed, 1)},
         {"--max-body", count(limits.maxBodyBytes, 64)},
+        {"--max-header", count(limits.maxHeaderBytes, 256)},
+        {"--request-time", seconds(limits.requestTimeMs)},
+        {"--idle-time", seconds(limits.idleTimeMs)},
+        {"--max-connections", count(limits.maxConnections, 1)},
+        {"--max-connections-per-address", count(limits.maxConnectionsPerAddress, 1)},
         {"--waiter-lifetime", seconds(limits.waiterLifetimeMs)},
         {"--invitation-lifetime", seconds(limits.invitationLifetimeMs)},
     };

@@ -23,22 +23,13 @@ TMatchmakerService::TMatchmakerService(TWaiterStore& store, TMatchClock& clock, 
       limits_(limits),
       rateLimiter_(limits.requestsPerSecond, limits.requestBurst, limits.maxTrackedAddresses) {}
 
-std::string TMatchmakerService::PlainPeerAddress(const std::string& address) {
-    constexpr std::string_view kMapped = "::ffff:";
-    if (address.size() > kMapped.size() && address.compare(0, kMapped.size(), kMapped) == 0 &&
-        address.find('.') != std::string::npos)
-        return address.substr(kMapped.size());
-    return address;
-}
-
 bool TMatchmakerService::IsIpv4(const std::string& address) {
     in_addr parsed{};
     return inet_pton(AF_INET, address.c_str(), &parsed) == 1;
 }
 
-TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::string_view method,
-                                        std::string_view target, std::string_view body) {
-    std::string peer = PlainPeerAddress(peerAddress);
+TMatchAnswer TMatchmakerService::Handle(const std::string& peer, std::string_view method, std::string_view target,
+                                        std::string_view body) {
     std::int64_t now = clock_.NowMs();
     bool expire = false;
     {

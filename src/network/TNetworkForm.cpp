@@ -278,6 +278,8 @@ void TNetworkForm::HideWindow() {
     if (modalDepth_ == 0) hide();
 }
 
+void TNetworkForm::ShowMatchmakingStatus(const QString& line) { captionLabel_->SetText(line); }
+
 void TNetworkForm::SessionChanged() {
     captionLabel_->SetText(session_->Status());
     sLabel_->setText(QString::number(session_->SentCount()));

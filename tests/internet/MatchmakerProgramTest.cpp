@@ -32,23 +32,34 @@ TEST(MatchmakerProgram, ServesOnLoopbackAndStopsOnTerm) {
     EXPECT_EQ(child.Wait(), 0);
 }
 
-TEST(MatchmakerProgram, ServesIpv6Loopback) {
+// On [::] it takes IPv4 and IPv6 clients; the game's peers speak IPv4 only, so an IPv4 client (an
+// IPv4-mapped peer here) is listed dotted, and one that came over IPv6 waits unlisted.
+TEST(MatchmakerProgram, ServesBothFamiliesOnADualStackListenerAndListsOnlyIpv4) {
     int probe = socket(AF_INET6, SOCK_STREAM, 0);
     if (probe < 0) GTEST_SKIP() << "no IPv6 on this machine";
     close(probe);
-    TMatchmakerChild child({"--listen", "[::1]:0", "--db", ":memory:"});
+    TMatchmakerChild child({"--listen", "[::]:0", "--db", ":memory:"});
     std::string line = child.ReadLine();
-    if (line.find("cannot listen") != std::string::npos) GTEST_SKIP() << "no IPv6 loopback: " << line;
-    ASSERT_NE(line.find("listening on [::1]:"), std::string::npos) << line;
+    if (line.find("cannot listen") != std::string::npos) GTEST_SKIP() << "no IPv6: " << line;
+    ASSERT_NE(line.find("listening on [::]:"), std::string::npos) << line;
     int port = TMatchmakerChild::PortOf(line);
-    auto send = [&](const std::string& body) {
-        return TPlainHttpClient::Exchange("::1", port, TPlainHttpClient::GameRequest("[::1]", port, body), 5000);
+    auto send = [&](const std::string& host, const std::string& body) {
+        return TPlainHttpClient::Exchange(host, port, TPlainHttpClient::GameRequest(host, port, body), 5000);
     };
-    // Accepted, but not listed: the game's peers connect over IPv4 only.
-    EXPECT_EQ(send(test::WaitBody("Ann")).status, 200);
-    TPlainHttpReply list = send(test::ListBody("Bob"));
+    TPlainHttpReply six = send("::1", test::WaitBody("Six"));
+    if (six.status == 0) GTEST_SKIP() << "no IPv6 loopback: " << six.error;
+    EXPECT_EQ(six.status, 200);
+    EXPECT_EQ(send("127.0.0.1", test::WaitBody("Ann")).status, 200);
+    TPlainHttpReply list = send("::1", test::ListBody("Bob"));
     EXPECT_EQ(list.status, 200);
-    EXPECT_EQ(list.body, "");
+    EXPECT_EQ(list.body, "Ann|0|0|127.0.0.1|\r\n");
+    // Six still holds her name and gets her invitations.
+    EXPECT_EQ(send("127.0.0.1", test::WaitBody("Six")).status, 409);
+    EXPECT_EQ(send("127.0.0.1", test::InviteBody("Bob", "Six")).status, 200);
+    EXPECT_EQ(send("::1", test::WaitBody("Six")).body, "nc|127.0.0.1|Bob|0");
+    // An inviter that came over IPv6 is answered, but Ann could not connect to it.
+    EXPECT_EQ(send("::1", test::InviteBody("Cid", "Ann")).status, 200);
+    EXPECT_EQ(send("127.0.0.1", test::WaitBody("Ann")).body, "");
     child.Signal(SIGTERM);
     EXPECT_EQ(child.Wait(), 0);
 }

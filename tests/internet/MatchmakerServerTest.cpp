@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "MatchmakerTestServer.h"
 #include "SqliteWaiterStore.h"
+#include "RawConnection.h"
 
 namespace karvel {
 namespace {
@@ -104,7 +104,10 @@ TEST(MatchmakerServer, RefusesWhatIsNotAGameRequest) {
         {withLine("POST /shared/netgame.php HTTP/1.0", WaitBody("Ann%0D%0Ax|0|0|6.6.6.6|")), 400},
         {withLine("POST /shared/netgame.php HTTP/1.0", WaitBody(std::string(65, 'n'))), 400},
         {withLine("POST /shared/netgame.php HTTP/1.0", std::string(5000, 'a')), 413},
-        {"NONSENSE\r\n\r\n", 400},
+        {"GET / HTTP/1.0\r\n\r\n", 400},
+        {"NONSENSE / HTTP/1.0\r\n\r\n", 400},
+        // Not even a request line: closed unanswered.
+        {"NONSENSE\r\n\r\n", 0},
     };
     for (const TCase& c : cases) {
         TPlainHttpReply reply = server.SendRaw(c.request);
@@ -182,17 +185,18 @@ TEST(MatchmakerServer, LimitsTheRequestRateOfAnAddress) {
     EXPECT_EQ(server.Send(ListBody("Bob")).status, 429);
 }
 
-TEST(MatchmakerServer, ServesHttpOnePointOneClientsWithKeepAlive) {
+TEST(MatchmakerServer, ServesHttpOnePointOneClientsRequestAfterRequestOnOneConnection) {
     TMatchmakerTestServer server;
-    httplib::Client client(TMatchmakerTestServer::kHost, server.Port());
-    client.set_keep_alive(true);
-    httplib::Headers headers = {{"Referer", "NPX"}};
-    auto wait = client.Post("/shared/netgame.php", headers, WaitBody("Ann"), "application/x-www-form-urlencoded");
-    ASSERT_TRUE(wait) << httplib::to_string(wait.error());
-    EXPECT_EQ(wait->status, 200);
-    auto list = client.Post("/shared/netgame.php", headers, ListBody("Bob"), "application/x-www-form-urlencoded");
-    ASSERT_TRUE(list) << httplib::to_string(list.error());
-    EXPECT_EQ(list->body, "Ann|0|0|127.0.0.1|\r\n");
+    test::TRawConnection connection(server.Port(), TMatchmakerTestServer::kHost);
+    for (const std::string& body : {WaitBody("Ann"), ListBody("Bob")}) {
+        ASSERT_TRUE(
+            connection.Send("POST /shared/netgame.php HTTP/1.1\r\nHost: 127.0.0.1\r\nReferer: NPX\r\n"
+                            "Content-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n" + body));
+        EXPECT_EQ(connection.ReadAnswer(2000), 200) << connection.LastAnswer();
+    }
+    EXPECT_TRUE(connection.LastAnswer().ends_with("\r\n\r\nAnn|0|0|127.0.0.1|\r\n")) << connection.LastAnswer();
+    EXPECT_FALSE(connection.ClosedWithin(0));
 }
 
 TEST(MatchmakerServer, AWaiterOutlivesARestartOfItsDatabaseFile) {
@@ -229,12 +233,6 @@ TEST(MatchmakerService, TracksABoundedNumberOfAddressesAndForgetsOnlyIdleOnes) {
     clock.Advance(1000);
     EXPECT_EQ(status("10.0.0.3"), 200);  // the refilled ones were forgotten to make room
     EXPECT_EQ(status("10.0.0.3"), 429);
-}
-
-TEST(MatchmakerService, ListsAnIpv4ClientOfADualStackListenerByItsIpv4Address) {
-    EXPECT_EQ(TMatchmakerService::PlainPeerAddress("::ffff:192.0.2.7"), "192.0.2.7");
-    EXPECT_EQ(TMatchmakerService::PlainPeerAddress("::1"), "::1");
-    EXPECT_EQ(TMatchmakerService::PlainPeerAddress("127.0.0.1"), "127.0.0.1");
 }
 
 }  // namespace

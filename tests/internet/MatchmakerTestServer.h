@@ -32,7 +32,7 @@ public:
                                    const std::string& database = ":memory:")
         : store_(TWaiterStoreFactory::Open(database, 4)),
           service_(*store_, clock_, limits),
-          http_(service_, limits.maxBodyBytes, 2) {
+          http_(service_, limits, 2) {
         if (!http_.Bind("127.0.0.1", 0)) throw std::runtime_error("cannot bind a loopback port");
         thread_ = std::thread([this] {
             http_.Run();
@@ -60,6 +60,7 @@ public:
         return TPlainHttpClient::Exchange(kHost, Port(), request, 5000);
     }
     int Port() const { return http_.Port(); }
+    std::size_t OpenConnections() { return http_.OpenConnections(); }
     TManualMatchClock& Clock() { return clock_; }
 
     static constexpr const char* kHost = "127.0.0.1";

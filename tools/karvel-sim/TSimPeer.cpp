@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <cstdio>
 
 #include "TSimHost.h"
 #include "TSimMatch.h"
@@ -95,6 +96,10 @@ int TSimPeer::ShowInfo(int kind, const QString& text) {
     // Yes to a game or an invitation; no to reconnecting to a server that failed.
     if (kind == ikErrorQuestion) return kNo;
     return kind == ikQuestion ? kYes : 1;
+}
+
+void TSimPeer::ShowMatchmakingStatus(const QString& line) {
+    std::fprintf(stderr, "karvel-sim: %s\n", line.toLocal8Bit().constData());
 }
 
 bool TSimPeer::HasGameType(int index) const {

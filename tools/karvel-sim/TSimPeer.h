@@ -82,6 +82,8 @@ public:
     TPlayerListView* PlayerListView() override { return options_.find.isEmpty() ? nullptr : this; }
     void AcceptInvitation(const TInvitation& invitation) override;
     void StopWaitingForPeer() override { session_->EndWaiting(); }
+    // On stderr, apart from the result.
+    void ShowMatchmakingStatus(const QString& line) override;
 
     // TPlayerListView: the searcher's list, read for the opponent's entry.
     bool IsInternetMode() const override { return true; }

@@ -15,6 +15,14 @@ namespace karvel {
 namespace {
 constexpr int kYes = 6;
 
+// The server's text, shortened and on one line, to show as it is.
+QString OneLine(QString text) {
+    text = text.left(100);
+    for (QChar& c : text)
+        if (c < QLatin1Char(' ')) c = QLatin1Char(' ');
+    return text;
+}
+
 QString ServerError(const QString& text) {
     return QStringLiteral("Error while connecting to Karvel server: '") + text + QLatin1Char('\'');
 }
@@ -223,8 +231,15 @@ void TMatchmaker::HTTPSuccess(const QString& command, const QByteArray& body) {
             }
         }
     } else if (!body.isEmpty() && IsInvitation(body)) {
-        const TInvitation invitation = ParseInvitation(body);
+        const std::optional<TInvitation> parsed = ParseInvitation(body);
         listRequest_ = false;
+        if (!parsed) {
+            // Nothing the player could say yes to; the wait goes on.
+            host_.ShowMatchmakingStatus(QStringLiteral("Ignored an invitation the game cannot follow: ") +
+                                        OneLine(QString::fromLatin1(body)));
+            return;
+        }
+        const TInvitation& invitation = *parsed;
         const QString question = QStringLiteral("Do you want to play with ") + invitation.name +
                                  QStringLiteral(" in game '") + MatchmakingGameTypeName(invitation.gameType) +
                                  QStringLiteral("'?");
