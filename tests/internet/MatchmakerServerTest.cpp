@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "MatchmakerTestServer.h"
-#include "SqliteWaiterStore.h"
 #include "RawConnection.h"
+#include "SqliteWaiterStore.h"
 
 namespace karvel {
 namespace {
