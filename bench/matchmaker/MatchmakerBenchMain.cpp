@@ -1,12 +1,14 @@
 // karvel-matchmaker-bench: the matchmaking server under the load of many waiting players.
 // By hand only (never a test): build/bin/karvel-matchmaker-bench --waiters 10000
-// It starts build/bin/karvel-matchmaker itself on 127.0.0.1 and talks to nothing else.
+// It starts build/bin/karvel-matchmaker itself on 127.0.0.1 (--servers N of them on one PostgreSQL
+// database given by --db) and talks to nothing else.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,6 +17,8 @@
 #include "../window/ChildProcess.h"
 #include "../window/ProcessStatus.h"
 #include "MatchmakerLoad.h"
+#include "PostgresWaiterStore.h"
+#include "WaiterStoreFactory.h"
 
 namespace {
 
@@ -53,7 +57,7 @@ int Usage(const char* error) {
     if (error) std::cerr << "karvel-matchmaker-bench: " << error << "\n";
     std::cerr << "usage: karvel-matchmaker-bench [--waiters N] [--searchers N] [--poll SECONDS] [--search SECONDS]\n"
                  "         [--duration SECONDS] [--saturate SECONDS] [--threads N] [--server-threads N]\n"
-                 "         [--db FILE|:memory:] [--server PATH]\n";
+                 "         [--db FILE|:memory:|postgresql://...] [--servers N] [--server PATH]\n";
     return 2;
 }
 
@@ -62,6 +66,7 @@ int Usage(const char* error) {
 int main(int argc, char** argv) {
     MatchmakerLoadPlan plan;
     int serverThreads = 4;
+    int serverCount = 1;
     std::string database = ":memory:";
     std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
     std::string serverProgram = (self.parent_path() / "karvel-matchmaker").string();
@@ -84,6 +89,7 @@ int main(int argc, char** argv) {
         else if (option == "--saturate") plan.saturateSeconds = number;
         else if (option == "--threads") plan.threads = static_cast<int>(number);
         else if (option == "--server-threads") serverThreads = static_cast<int>(number);
+        else if (option == "--servers") serverCount = static_cast<int>(number);
         else return Usage(("unknown option " + option).c_str());
     }
     // Bounded whatever is asked: the machine is shared.
@@ -93,12 +99,14 @@ int main(int argc, char** argv) {
     if (plan.durationSeconds > 600 || plan.saturateSeconds > 120) return Usage("--duration <= 600, --saturate <= 120");
     if (plan.pollSeconds <= 0 || plan.pollSeconds >= 90 || plan.searchSeconds <= 0)
         return Usage("--poll is below the server's 90 s waiter lifetime, --search above 0");
+    if (serverCount < 1 || serverCount > 4) return Usage("--servers is 1 to 4");
+    if (serverCount > 1 && !karvel::TPostgresWaiterStore::IsUri(database))
+        return Usage("several servers share a postgresql:// database (--db URI)");
     if (!searchersGiven) plan.searchers = std::max(2, plan.waiters / 100);
 
-    std::string outputFile =
-        (std::filesystem::temp_directory_path() / ("karvel-matchmaker-bench-" + std::to_string(getpid()) + ".log"))
-            .string();
-    // Every simulated player comes from 127.0.0.1, so the per-address rate is lifted for the bench.
+    std::vector<std::string> outputFiles;
+    // Every simulated player comes from 127.0.0.1, so the per-address rate and connection caps are
+    // lifted for the bench. The bounds leave room for what an earlier run left in a shared database.
     std::vector<std::string> command = {serverProgram,
                                         "--listen",
                                         "127.0.0.1:0",
@@ -110,47 +118,68 @@ int main(int argc, char** argv) {
                                         "1000000000",
                                         "--burst",
                                         "1000000000",
+                                        "--max-connections-per-address",
+                                        "4000",
                                         "--max-waiters",
-                                        std::to_string(plan.waiters + plan.searchers + 16),
+                                        std::to_string(3 * (plan.waiters + plan.searchers) + 16),
                                         "--max-invitations",
-                                        std::to_string(plan.waiters + 16)};
-    ChildProcess server;
-    if (!server.Start(command, ChildProcess::CurrentEnvironment(), outputFile)) {
-        std::cerr << "karvel-matchmaker-bench: cannot start " << serverProgram << "\n";
-        return 1;
+                                        std::to_string(3 * plan.waiters + 16)};
+    std::vector<std::unique_ptr<ChildProcess>> servers;
+    std::vector<int> ports;
+    auto stopAll = [&] {
+        for (auto& server : servers) server->Stop();
+    };
+    for (int n = 0; n < serverCount; ++n) {
+        std::string outputFile =
+            (std::filesystem::temp_directory_path() /
+             ("karvel-matchmaker-bench-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".log"))
+                .string();
+        servers.push_back(std::make_unique<ChildProcess>());
+        outputFiles.push_back(outputFile);
+        if (!servers.back()->Start(command, ChildProcess::CurrentEnvironment(), outputFile)) {
+            std::cerr << "karvel-matchmaker-bench: cannot start " << serverProgram << "\n";
+            stopAll();
+            return 1;
+        }
+        int port = WaitForPort(outputFile, *servers.back());
+        if (port <= 0) {
+            std::cerr << "karvel-matchmaker-bench: the server did not start listening (see " << outputFile << ")\n";
+            stopAll();
+            return 1;
+        }
+        ports.push_back(port);
+        std::printf("server %d: %s on 127.0.0.1:%d, %d request threads; idle RSS %ld KiB\n", n + 1,
+                    serverProgram.c_str(), port, serverThreads, CurrentRssKb(servers.back()->Pid()));
     }
-    int port = WaitForPort(outputFile, server);
-    if (port <= 0) {
-        std::cerr << "karvel-matchmaker-bench: the server did not start listening (see " << outputFile << ")\n";
-        server.Stop();
-        return 1;
-    }
-    long idleRss = CurrentRssKb(server.Pid());
-    std::printf("server %s on 127.0.0.1:%d, database %s, %d request threads; idle RSS %ld KiB\n", serverProgram.c_str(),
-                port, database.c_str(), serverThreads, idleRss);
+    std::printf("database %s\n", karvel::TWaiterStoreFactory::Shown(database).c_str());
     std::printf(
         "%d waiters polling every %g s, %d searchers listing and inviting every %g s, for %g s on %d "
-        "client threads; HTTP/1.0, a connection per request\n",
-        plan.waiters, plan.pollSeconds, plan.searchers, plan.searchSeconds, plan.durationSeconds, plan.threads);
+        "client threads; HTTP/1.0, a connection per request%s\n",
+        plan.waiters, plan.pollSeconds, plan.searchers, plan.searchSeconds, plan.durationSeconds, plan.threads,
+        serverCount > 1 ? ", requests taking turns among the servers" : "");
 
-    MatchmakerLoad load("127.0.0.1", port, plan);
+    MatchmakerLoad load("127.0.0.1", ports, plan);
     MatchmakerPhaseFigures steady = load.RunSteady();
-    long steadyRss = CurrentRssKb(server.Pid());
+    std::vector<long> steadyRss;
+    for (auto& server : servers) steadyRss.push_back(CurrentRssKb(server->Pid()));
     PrintPhase("steady", steady);
     std::printf("invitations sent %lld, received %lld, lost %lld, unexpected %lld\n",
                 static_cast<long long>(load.InvitationsSent()), static_cast<long long>(load.InvitationsReceived()),
                 static_cast<long long>(load.InvitationsOutstanding()),
                 static_cast<long long>(load.InvitationsUnexpected()));
-    std::printf("server RSS after the steady phase %ld KiB\n", steadyRss);
+    for (std::size_t n = 0; n < servers.size(); ++n)
+        std::printf("server %zu RSS after the steady phase %ld KiB\n", n + 1, steadyRss[n]);
     if (plan.saturateSeconds > 0) {
         MatchmakerPhaseFigures saturate = load.RunSaturate();
         PrintPhase("saturate", saturate);
     }
-    long peakRss = ProcessStatus::PeakRssKb(server.Pid());
-    std::int64_t cpu = ProcessStatus::CpuNanoseconds(server.Pid());
-    std::printf("server RSS now %ld KiB, peak %ld KiB, CPU %.1f s\n", CurrentRssKb(server.Pid()), peakRss, cpu / 1e9);
-    server.Stop();
-    std::filesystem::remove(outputFile);
+    for (std::size_t n = 0; n < servers.size(); ++n) {
+        pid_t pid = servers[n]->Pid();
+        std::printf("server %zu RSS now %ld KiB, peak %ld KiB, CPU %.1f s\n", n + 1, CurrentRssKb(pid),
+                    ProcessStatus::PeakRssKb(pid), ProcessStatus::CpuNanoseconds(pid) / 1e9);
+    }
+    stopAll();
+    for (const std::string& file : outputFiles) std::filesystem::remove(file);
     bool lost = load.InvitationsOutstanding() != 0 || load.InvitationsUnexpected() != 0;
     return lost || steady.failures != 0 ? 1 : 0;
 }
