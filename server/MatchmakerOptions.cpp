@@ -62,6 +62,8 @@ std::string TMatchmakerOptionsParser::Usage() {
            "  --db FILE|:memory:               SQLite database of the waiting players (one server)\n"
            "  --db postgresql://...            PostgreSQL database that several servers share (a libpq URI)\n"
            "  --db-connections N               PostgreSQL connections at most (as many as --threads)\n"
+           "  --trusted-proxy ADDRESS          a load balancer whose PROXY header or X-Forwarded-For names\n"
+           "                                   the client (numeric; once per balancer)\n"
            "  --threads N                      request threads (8)\n"
            "  --rate R                         requests per second per client address (2)\n"
            "  --burst N                        requests a client address may send at once (30)\n"
@@ -106,6 +108,7 @@ TMatchmakerOptionsParser::TResult TMatchmakerOptionsParser::Parse(const std::vec
          }},
         {"--threads", count(options.threads, 1)},
         {"--db-connections", count(options.databaseConnections, 1)},
+        {"--trusted-proxy", [&](const std::string& value) { return options.trustedProxies.Add(value); }},
         {"--rate", [&](const std::string& value) { return ParseRate(value, limits.requestsPerSecond); }},
         {"--burst", [&](const std::string& value) { return ParseRate(value, limits.requestBurst); }},
         {"--max-addresses", count(limits.maxTrackedAddresses, 1)},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MatchmakerLimits.h"
+#include "TrustedProxies.h"
 
 namespace karvel {
 
@@ -16,6 +17,7 @@ struct TMatchmakerOptions {
     std::size_t databaseConnections = 0;  // PostgreSQL only; 0: as many as threads
     std::size_t threads = 8;
     TMatchmakerLimits limits;
+    TTrustedProxies trustedProxies;  // --trusted-proxy, each once or more
     bool help = false;
 };
 

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     }
     TSystemMatchClock clock;
     TMatchmakerService service(*store, clock, options.limits);
-    TMatchmakerHttpServer server(service, options.limits, options.threads);
+    TMatchmakerHttpServer server(service, options.limits, options.threads, options.trustedProxies);
     bool ipv6 = options.host.find(':') != std::string::npos;
     std::string shownHost = ipv6 ? "[" + options.host + "]" : options.host;
     if (!server.Bind(options.host, options.port)) {

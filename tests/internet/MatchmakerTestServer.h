@@ -29,10 +29,11 @@ private:
 class TMatchmakerTestServer {
 public:
     explicit TMatchmakerTestServer(const TMatchmakerLimits& limits = TMatchmakerLimits(),
-                                   const std::string& database = ":memory:")
+                                   const std::string& database = ":memory:",
+                                   const TTrustedProxies& proxies = TTrustedProxies())
         : store_(TWaiterStoreFactory::Open(database, 4)),
           service_(*store_, clock_, limits),
-          http_(service_, limits, 2) {
+          http_(service_, limits, 2, proxies) {
         if (!http_.Bind("127.0.0.1", 0)) throw std::runtime_error("cannot bind a loopback port");
         thread_ = std::thread([this] {
             http_.Run();
