@@ -50,8 +50,9 @@ auto TPostgresWaiterStore::Retrying(Work&& work) {
         } catch (const EPgConflict&) {
             if (++conflicts >= kConflictAttempts) throw;
         } catch (const EStoreUnavailable&) {
-            // An idle connection finds out it was lost only when used: once on a new one.
-            if (reconnected) throw;
+            // An idle connection finds out it was lost only when used: once on a new one. A statement
+            // that timed out on a sound connection would only time out again.
+            if (reconnected || !lease->Broken()) throw;
             reconnected = true;
             lease.Reconnect();
         }
