@@ -50,6 +50,9 @@ TPgConnection::TPgConnection(const std::string& uri) {
     // A stuck lock or a forgotten transaction answers 503 instead of holding request threads.
     Execute("SET statement_timeout = 5000");
     Execute("SET idle_in_transaction_session_timeout = 15000");
+    // What a crash of the database could lose is the last moment's polls, which the players repeat
+    // within 30 s; waiting for the disk at every commit would hold the table counts' rows meanwhile.
+    Execute("SET synchronous_commit = off");
 }
 
 TPgConnection::~TPgConnection() {

@@ -12,6 +12,11 @@ using T = TPgStatement;
 // Collisions are brief (two servers adding the same name at once); these many in a row are not.
 constexpr int kConflictAttempts = 8;
 
+const TPgStatement kRefresh = {
+    "waiter_refresh",
+    "UPDATE waiters SET game_type = $2, have_ip = $3 <> 0, addresses = $5, port = $6, last_seen = $7 "
+    "WHERE name = $1 AND address = $4 AND last_seen >= $8 RETURNING 1",
+    {T::tBytes, T::tInt4, T::tInt4, T::tText, T::tText, T::tInt4, T::tInt8, T::tInt8}};
 const TPgStatement kList = {
     "waiter_list",
     "SELECT name, game_type, have_ip::integer, address, addresses, port, first_seen, last_seen FROM waiters "
@@ -96,6 +101,22 @@ void TPostgresWaiterStore::Transaction(const std::function<void(TWaiterTransacti
             TPostgresWaiterTransaction tables(connection);
             work(tables);
         });
+    });
+}
+
+bool TPostgresWaiterStore::Refresh(const TWaiter& waiter, std::int64_t currentSinceMs) {
+    return Retrying([&](TPgConnection& connection) {
+        return connection
+                   .Run(kRefresh, TPgParams()
+                                      .Bytes(waiter.name)
+                                      .Int4(waiter.gameType)
+                                      .Int4(waiter.haveIp ? 1 : 0)
+                                      .Bytes(waiter.address)
+                                      .Bytes(waiter.addresses)
+                                      .Int4(waiter.port)
+                                      .Int8(waiter.lastSeenMs)
+                                      .Int8(currentSinceMs))
+                   .Rows() > 0;
     });
 }
 

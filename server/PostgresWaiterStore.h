@@ -16,6 +16,7 @@ public:
     TPostgresWaiterStore(const std::string& uri, std::size_t connections);
 
     void Transaction(const std::function<void(TWaiterTransaction&)>& work) override;
+    bool Refresh(const TWaiter& waiter, std::int64_t currentSinceMs) override;
     std::vector<TWaiter> List(std::int64_t seenSinceMs, const std::string& exceptName, std::size_t limit) override;
     std::optional<TStoredInvitation> TakeInvitation(const std::string& invitee, std::int64_t createdSinceMs) override;
     void Expire(std::int64_t waitersBeforeMs, std::int64_t invitationsBeforeMs) override;

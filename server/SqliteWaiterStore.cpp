@@ -54,6 +54,10 @@ TSqliteWaiterStore::TSqliteWaiterStore(const std::string& path) {
         }
         Execute(kSchema);
         tables_ = std::make_unique<TSqliteWaiterTransaction>(db_);
+        refresh_ = std::make_unique<TSqliteStatement>(
+            db_,
+            "UPDATE waiters SET game_type = ?2, have_ip = ?3, addresses = ?5, port = ?6, last_seen = ?7 "
+            "WHERE name = ?1 AND address = ?4 AND last_seen >= ?8");
         list_ = std::make_unique<TSqliteStatement>(
             db_,
             "SELECT name, game_type, have_ip, address, addresses, port, first_seen, last_seen FROM waiters "
@@ -79,8 +83,8 @@ TSqliteWaiterStore::~TSqliteWaiterStore() { Close(); }
 void TSqliteWaiterStore::Close() {
     // The statements must be finalised before the connection closes.
     tables_.reset();
-    for (auto* statement : {&list_, &oldestInvitation_, &removeInvitation_, &expireWaiters_, &expireInvitations_,
-                            &begin_, &commit_, &rollback_})
+    for (auto* statement : {&refresh_, &list_, &oldestInvitation_, &removeInvitation_, &expireWaiters_,
+                            &expireInvitations_, &begin_, &commit_, &rollback_})
         statement->reset();
     sqlite3_close(db_);
     db_ = nullptr;
@@ -111,6 +115,20 @@ void TSqliteWaiterStore::Atomically(Work&& work) {
 void TSqliteWaiterStore::Transaction(const std::function<void(TWaiterTransaction&)>& work) {
     std::lock_guard lock(mutex_);
     Atomically([&] { work(*tables_); });
+}
+
+bool TSqliteWaiterStore::Refresh(const TWaiter& waiter, std::int64_t currentSinceMs) {
+    std::lock_guard lock(mutex_);
+    refresh_->Bind(1, waiter.name)
+        .Bind(2, std::int64_t{waiter.gameType})
+        .Bind(3, std::int64_t{waiter.haveIp ? 1 : 0})
+        .Bind(4, waiter.address)
+        .Bind(5, waiter.addresses)
+        .Bind(6, std::int64_t{waiter.port})
+        .Bind(7, waiter.lastSeenMs)
+        .Bind(8, currentSinceMs)
+        .Run();
+    return sqlite3_changes(db_) > 0;
 }
 
 std::vector<TWaiter> TSqliteWaiterStore::List(std::int64_t seenSinceMs, const std::string& exceptName,

@@ -21,6 +21,7 @@ public:
     ~TSqliteWaiterStore() override;
 
     void Transaction(const std::function<void(TWaiterTransaction&)>& work) override;
+    bool Refresh(const TWaiter& waiter, std::int64_t currentSinceMs) override;
     std::vector<TWaiter> List(std::int64_t seenSinceMs, const std::string& exceptName, std::size_t limit) override;
     std::optional<TStoredInvitation> TakeInvitation(const std::string& invitee, std::int64_t createdSinceMs) override;
     void Expire(std::int64_t waitersBeforeMs, std::int64_t invitationsBeforeMs) override;
@@ -35,7 +36,8 @@ private:
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<TSqliteWaiterTransaction> tables_;
-    std::unique_ptr<TSqliteStatement> list_, oldestInvitation_, removeInvitation_, expireWaiters_, expireInvitations_;
+    std::unique_ptr<TSqliteStatement> refresh_, list_, oldestInvitation_, removeInvitation_, expireWaiters_,
+        expireInvitations_;
     std::unique_ptr<TSqliteStatement> begin_, commit_, rollback_;
 };
 

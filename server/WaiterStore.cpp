@@ -3,6 +3,8 @@
 namespace karvel {
 
 TNameClaim TWaiterStore::Claim(const TWaiter& waiter, std::int64_t currentSinceMs, std::size_t maxWaiters) {
+    // Nearly every wait is a poll of a player already waiting: one statement, no transaction.
+    if (Refresh(waiter, currentSinceMs)) return TNameClaim::ncDone;
     TNameClaim outcome = TNameClaim::ncDone;
     Transaction([&](TWaiterTransaction& tables) {
         std::optional<TWaiter> known = tables.Find(waiter.name);

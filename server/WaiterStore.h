@@ -91,6 +91,9 @@ public:
     // from the start when it collided with another server's, so it must decide only on what it reads.
     virtual void Transaction(const std::function<void(TWaiterTransaction&)>& work) = 0;
 
+    // The common case of Claim in one statement: a waiter current since currentSinceMs from the same
+    // address takes the new values and keeps its firstSeenMs. False when there is no such waiter.
+    virtual bool Refresh(const TWaiter& waiter, std::int64_t currentSinceMs) = 0;
     // Waiters with an IPv4 address seen at or after seenSinceMs other than exceptName, in the order
     // they began waiting.
     virtual std::vector<TWaiter> List(std::int64_t seenSinceMs, const std::string& exceptName, std::size_t limit) = 0;

@@ -76,6 +76,9 @@ TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--rate", "0"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-waiters", "-5"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--frobnicate"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--trusted-proxy", "balancer.example"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--trusted-proxy", "10.0.0.0/8"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--db-connections", "0"},
         {"--listen", "127.0.0.1:0", "--db"},
     };
     for (const auto& arguments : cases) {
