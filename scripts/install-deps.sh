@@ -14,6 +14,7 @@ packages=(
   fonts-liberation2
   xvfb xauth
   tinyproxy iproute2
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -19,6 +19,8 @@ public:
     int Fd() const { return fd_; }
     int Port() const { return port_; }
     void Close();
+    // Forgets the socket without closing it: someone else has closed it.
+    void Release() { fd_ = -1; }
 
 private:
     int fd_ = -1;

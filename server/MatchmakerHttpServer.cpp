@@ -183,7 +183,7 @@ bool TMatchmakerHttpServer::Run() {
     if (listener_.Fd() < 0) return false;
     // The headers, the request line and the library's own bookkeeping share one pool per
     // connection; headers past maxHeaderBytes are refused before the pool is full.
-    const std::size_t pool = limits_.maxHeaderBytes * 2 + 16 * 1024;
+    const std::size_t pool = limits_.maxHeaderBytes + 8 * 1024;
     // A backstop only: the deadlines end connections sooner.
     const auto inactivity =
         static_cast<unsigned int>((std::max(limits_.requestTimeMs, limits_.idleTimeMs) + 1999) / 1000);
@@ -212,8 +212,9 @@ bool TMatchmakerHttpServer::Run() {
         stopped_.wait(lock, [this] { return stopRequested_; });
         running_ = false;
     }
-    // Quiescing hands the listening socket back, so it is closed once, by its owner.
-    MHD_quiesce_daemon(daemon);
+    // Quiescing hands the listening socket back, so it is closed once, by its owner; when it cannot,
+    // stopping closes it.
+    if (MHD_quiesce_daemon(daemon) == MHD_INVALID_SOCKET) listener_.Release();
     MHD_stop_daemon(daemon);
     listener_.Close();
     return true;

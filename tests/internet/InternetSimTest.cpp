@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "InternetTestSupport.h"
+#include "PlainHttpClient.h"
 #include "PostgresTestDatabase.h"
 
 namespace karvel::test {
@@ -47,12 +48,13 @@ protected:
             server.waitForFinished(3000);
         }
     }
-    // Starts server number `index` on database; returns its URL, empty when it did not come up.
-    QString StartServer(int index, const QString& database) {
-        quint16 port = UnusedPort();
+    // Starts server number `index` on database, listening on listen ("[::]" takes IPv6 players
+    // too); returns its URL, empty when it did not come up.
+    QString StartServer(int index, const QString& database, const QString& listen = QStringLiteral("127.0.0.1")) {
+        quint16 port = ports_[index] = UnusedPort();
         QProcess& server = servers_[index];
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(kServer, {"--listen", "127.0.0.1:" + QString::number(port), "--db", database});
+        server.start(kServer, {"--listen", listen + ":" + QString::number(port), "--db", database});
         if (!server.waitForStarted()) return {};
         // Up when it takes a connection.
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -97,6 +99,7 @@ protected:
     }
 
     QProcess servers_[2];
+    quint16 ports_[2] = {0, 0};
 };
 
 // Have IP 1: the searcher connects to the listed address, where the waiting copy listens.
@@ -111,6 +114,21 @@ TEST_F(InternetSim, AnInvitedPlayerConnectsBack) {
     QString server = StartServer(0, ":memory:");
     ASSERT_FALSE(server.isEmpty()) << "karvel-matchmaker does not listen";
     Meet("0", "127.0.0.2", "127.0.0.1", server, server);
+}
+
+// A player that reached the server over IPv6 only waits unlisted: the searcher's list is still
+// read, and two copies meet over IPv4 and play as before.
+TEST_F(InternetSim, AnIpv6WaiterLeavesTheOthersToMeetOverIpv4) {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHostIPv6)) GTEST_SKIP() << "no IPv6 loopback";
+    probe.close();
+    QString server = StartServer(0, ":memory:", QStringLiteral("[::]"));
+    ASSERT_FALSE(server.isEmpty()) << "karvel-matchmaker does not listen";
+    const std::string body = "g=Karvel&t=wait&n=Six&ip=&gt=0&p=-1&nv=10&haveip=1\r\n";
+    TPlainHttpReply six =
+        TPlainHttpClient::Exchange("::1", ports_[0], TPlainHttpClient::GameRequest("[::1]", ports_[0], body), 5000);
+    ASSERT_EQ(six.status, 200) << six.error;
+    Meet("1", "127.0.0.1", "127.0.0.2", server, server);
 }
 
 // Two servers on one PostgreSQL database, as behind a load balancer: the waiting copy polls one, the

@@ -68,6 +68,7 @@ public:
         return -1;
     }
     void Signal(int number) { kill(pid_, number); }
+    pid_t Pid() const { return pid_; }
     // The port of its "listening on" line; -1 when it printed something else first.
     int ListeningPort() {
         std::string line = ReadLine();

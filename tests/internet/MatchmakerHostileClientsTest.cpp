@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "MatchmakerTestServer.h"
-#include "RawConnection.h"
+#include "RawHttpConnection.h"
 
 namespace karvel {
 namespace {
 
 using test::ListBody;
 using test::TMatchmakerTestServer;
-using test::TRawConnection;
 using TClock = std::chrono::steady_clock;
 
 constexpr int kHostileConnections = 64;
@@ -73,9 +72,9 @@ TEST(MatchmakerHostileClients, SlowAndIdleConnectionsNeitherStarveTheServerNorSt
     for (const THostileCase& c : cases) {
         SCOPED_TRACE(c.name);
         TMatchmakerTestServer server(limits);
-        std::vector<std::unique_ptr<TRawConnection>> hostile;
+        std::vector<std::unique_ptr<TRawHttpConnection>> hostile;
         for (int i = 0; i < kHostileConnections; ++i) {
-            hostile.push_back(std::make_unique<TRawConnection>(server.Port(), "127.0.1." + std::to_string(i + 1)));
+            hostile.push_back(std::make_unique<TRawHttpConnection>(server.Port(), "127.0.1." + std::to_string(i + 1)));
             ASSERT_TRUE(hostile.back()->Connected()) << hostile.back()->Error();
             ASSERT_TRUE(hostile.back()->Send(c.opening));
             if (c.answered) {
@@ -107,13 +106,13 @@ TEST(MatchmakerHostileClients, SlowAndIdleConnectionsNeitherStarveTheServerNorSt
 TEST(MatchmakerHostileClients, AnAddressPastItsConnectionCapIsRefusedAtAccept) {
     const TMatchmakerLimits limits = ShortLimits();
     TMatchmakerTestServer server(limits);
-    std::vector<std::unique_ptr<TRawConnection>> held;
+    std::vector<std::unique_ptr<TRawHttpConnection>> held;
     for (std::size_t i = 0; i < limits.maxConnectionsPerAddress; ++i) {
-        held.push_back(std::make_unique<TRawConnection>(server.Port(), "127.0.0.5"));
+        held.push_back(std::make_unique<TRawHttpConnection>(server.Port(), "127.0.0.5"));
         // Each taken in before the next, so that the one past the cap is the last one.
         ASSERT_TRUE(WaitForOpenConnections(server, held.size()));
     }
-    TRawConnection excess(server.Port(), "127.0.0.5");
+    TRawHttpConnection excess(server.Port(), "127.0.0.5");
     ASSERT_TRUE(excess.Connected()) << excess.Error();
     EXPECT_TRUE(excess.ClosedWithin(1000));
     EXPECT_EQ(excess.Received(), "");
@@ -123,7 +122,7 @@ TEST(MatchmakerHostileClients, AnAddressPastItsConnectionCapIsRefusedAtAccept) {
     held.pop_back();
     // Room comes back once the server has seen that connection go.
     ASSERT_TRUE(WaitForOpenConnections(server, held.size()));
-    TRawConnection again(server.Port(), "127.0.0.5");
+    TRawHttpConnection again(server.Port(), "127.0.0.5");
     ASSERT_TRUE(again.Send(KeptAliveList("Bob")));
     EXPECT_EQ(again.ReadAnswer(2000), 200);
 }
@@ -148,7 +147,7 @@ TEST(MatchmakerHostileClients, AnOversizedRequestIsAnsweredAndItsConnectionClose
     TMatchmakerTestServer server(limits);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TRawConnection connection(server.Port(), "127.0.0.7");
+        TRawHttpConnection connection(server.Port(), "127.0.0.7");
         connection.Send(c.request);
         if (c.fillerBytes > 0) {
             EXPECT_LT(connection.SendHeaderLines(c.fillerBytes, 1024, 2000), c.fillerBytes);

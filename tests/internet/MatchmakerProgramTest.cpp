@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
@@ -11,11 +12,20 @@
 
 #include "MatchmakerChild.h"
 #include "MatchmakerTestServer.h"
+#include "RawHttpConnection.h"
 
 namespace karvel {
 namespace {
 
 using test::TMatchmakerChild;
+
+long ResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
 
 TEST(MatchmakerProgram, ServesOnLoopbackAndStopsOnTerm) {
     TMatchmakerChild child({"--listen", "127.0.0.1:0", "--db", ":memory:"});
@@ -64,6 +74,28 @@ TEST(MatchmakerProgram, ServesBothFamiliesOnADualStackListenerAndListsOnlyIpv4) 
     EXPECT_EQ(child.Wait(), 0);
 }
 
+// An endless stream of header lines costs the server the few KiB it reads before it refuses them
+// (cpp-httplib kept them all: 1.9 GB for 100 MB, and kept the memory after the connection closed).
+TEST(MatchmakerProgram, AHundredMegabytesOfHeadersOnOneConnectionGrowItByLittle) {
+    TMatchmakerChild child({"--listen", "127.0.0.1:0", "--db", ":memory:"});
+    int port = TMatchmakerChild::PortOf(child.ReadLine());
+    ASSERT_GT(port, 0);
+    const long before = ResidentKb(child.Pid());
+    ASSERT_GT(before, 0);
+    TRawHttpConnection flood(port, "127.0.0.2");
+    ASSERT_TRUE(flood.Send("POST /shared/netgame.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    const std::size_t total = std::size_t{100} << 20;
+    EXPECT_LT(flood.SendHeaderLines(total, 1024, 20000), total);
+    EXPECT_EQ(flood.ReadAnswer(5000), 431);
+    EXPECT_TRUE(flood.ClosedWithin(5000));
+    const long after = ResidentKb(child.Pid());
+    EXPECT_LT(after - before, 64 * 1024) << before << " KiB before, " << after << " KiB after";
+    EXPECT_EQ(TPlainHttpClient::Exchange("127.0.0.1", port,
+                                         TPlainHttpClient::GameRequest("127.0.0.1", port, test::ListBody("Bob")), 5000)
+                  .status,
+              200);
+}
+
 TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -79,6 +111,9 @@ TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--trusted-proxy", "balancer.example"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--trusted-proxy", "10.0.0.0/8"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--db-connections", "0"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--request-time", "0"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-header", "100"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-connections-per-address", "0"},
         {"--listen", "127.0.0.1:0", "--db"},
     };
     for (const auto& arguments : cases) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchmakerTestServer.h"
-#include "RawConnection.h"
+#include "RawHttpConnection.h"
 #include "SqliteWaiterStore.h"
 
 namespace karvel {
@@ -187,7 +187,7 @@ TEST(MatchmakerServer, LimitsTheRequestRateOfAnAddress) {
 
 TEST(MatchmakerServer, ServesHttpOnePointOneClientsRequestAfterRequestOnOneConnection) {
     TMatchmakerTestServer server;
-    test::TRawConnection connection(server.Port(), TMatchmakerTestServer::kHost);
+    TRawHttpConnection connection(server.Port(), TMatchmakerTestServer::kHost);
     for (const std::string& body : {WaitBody("Ann"), ListBody("Bob")}) {
         ASSERT_TRUE(
             connection.Send("POST /shared/netgame.php HTTP/1.1\r\nHost: 127.0.0.1\r\nReferer: NPX\r\n"

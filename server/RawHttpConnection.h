@@ -3,16 +3,17 @@
 #include <string>
 #include <string_view>
 
-namespace karvel::test {
+namespace karvel {
 
-// One TCP connection to the server that the test drives byte by byte, as a hostile or careless
-// client would: from a loopback address of its choice, at its own pace, never closing first.
-class TRawConnection {
+// One TCP connection to the server driven byte by byte, as a hostile or careless client would: from
+// a loopback address of its choice, at its own pace, never closing first. For the tests and the
+// load bench. Every wait is bounded by the timeout given; 0 only looks at what is there.
+class TRawHttpConnection {
 public:
-    TRawConnection(int port, const std::string& from, const std::string& host = "127.0.0.1");
-    ~TRawConnection();
-    TRawConnection(const TRawConnection&) = delete;
-    TRawConnection& operator=(const TRawConnection&) = delete;
+    TRawHttpConnection(int port, const std::string& from, const std::string& host = "127.0.0.1");
+    ~TRawHttpConnection();
+    TRawHttpConnection(const TRawHttpConnection&) = delete;
+    TRawHttpConnection& operator=(const TRawHttpConnection&) = delete;
 
     bool Connected() const { return fd_ >= 0; }
     const std::string& Error() const { return error_; }
@@ -41,4 +42,4 @@ private:
     std::string answer_;
 };
 
-}  // namespace karvel::test
+}  // namespace karvel

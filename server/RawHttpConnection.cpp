@@ -1,4 +1,4 @@
-#include "RawConnection.h"
+#include "RawHttpConnection.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 
 #include "PlainHttpClient.h"
 
-namespace karvel::test {
+namespace karvel {
 
 namespace {
 
@@ -24,14 +24,14 @@ int LeftMs(TClock::time_point deadline) {
 
 }  // namespace
 
-TRawConnection::TRawConnection(int port, const std::string& from, const std::string& host)
+TRawHttpConnection::TRawHttpConnection(int port, const std::string& from, const std::string& host)
     : fd_(TPlainHttpClient::Connect(host, port, from, 3000, error_)) {}
 
-TRawConnection::~TRawConnection() {
+TRawHttpConnection::~TRawHttpConnection() {
     if (fd_ >= 0) close(fd_);
 }
 
-bool TRawConnection::Send(std::string_view bytes) {
+bool TRawHttpConnection::Send(std::string_view bytes) {
     if (fd_ < 0 || sendClosed_) return false;
     auto deadline = TClock::now() + std::chrono::seconds(3);
     std::size_t sent = 0;
@@ -53,7 +53,7 @@ bool TRawConnection::Send(std::string_view bytes) {
     return true;
 }
 
-std::size_t TRawConnection::SendHeaderLines(std::size_t total, std::size_t lineBytes, int timeoutMs) {
+std::size_t TRawHttpConnection::SendHeaderLines(std::size_t total, std::size_t lineBytes, int timeoutMs) {
     const std::string line = "X-Filler: " + std::string(lineBytes > 12 ? lineBytes - 12 : 1, 'f') + "\r\n";
     auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     std::size_t sent = 0;
@@ -79,7 +79,7 @@ std::size_t TRawConnection::SendHeaderLines(std::size_t total, std::size_t lineB
     return sent;
 }
 
-bool TRawConnection::ReadSome(int timeoutMs, bool& closed) {
+bool TRawHttpConnection::ReadSome(int timeoutMs, bool& closed) {
     closed = false;
     if (fd_ < 0 || closed_) {
         closed = true;
@@ -99,14 +99,17 @@ bool TRawConnection::ReadSome(int timeoutMs, bool& closed) {
     return false;
 }
 
-bool TRawConnection::ClosedWithin(int timeoutMs) {
+bool TRawHttpConnection::ClosedWithin(int timeoutMs) {
     auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     bool closed = closed_;
-    while (!closed && LeftMs(deadline) > 0) ReadSome(LeftMs(deadline), closed);
+    // One look even with no time to wait.
+    do {
+        ReadSome(LeftMs(deadline), closed);
+    } while (!closed && LeftMs(deadline) > 0);
     return closed;
 }
 
-int TRawConnection::ReadAnswer(int timeoutMs) {
+int TRawHttpConnection::ReadAnswer(int timeoutMs) {
     auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     while (true) {
         std::size_t headerEnd = received_.find("\r\n\r\n");
@@ -124,8 +127,10 @@ int TRawConnection::ReadAnswer(int timeoutMs) {
             }
         }
         bool closed = false;
-        if (LeftMs(deadline) == 0 || !ReadSome(LeftMs(deadline), closed)) return 0;
+        const std::size_t before = received_.size();
+        if (!ReadSome(LeftMs(deadline), closed)) return 0;
+        if (received_.size() == before && LeftMs(deadline) == 0) return 0;
     }
 }
 
-}  // namespace karvel::test
+}  // namespace karvel
