@@ -214,7 +214,8 @@ TEST_P(WaiterStore, OneAddressWinsANameClaimedThroughTwoStoresAtOnce) {
             TWaiter waiter = Waiter(name, round);
             waiter.address = thread % 2 ? "127.0.0.1" : "127.0.0.2";
             TNameClaim claim = (thread % 4 < 2 ? *first : *second).Claim(waiter, 0);
-            (claim == TNameClaim::ncDone ? done : refused)[thread % 2]++;
+            if (claim == TNameClaim::ncDone) ++done[thread % 2];
+            else ++refused[thread % 2];
         });
         std::optional<TWaiter> holder = first->Find(name);
         ASSERT_TRUE(holder);
@@ -249,7 +250,11 @@ TEST_P(WaiterStore, TwoServersKeepTheTableBoundsTogether) {
     limits.maxInvitationsPerWaiter = 5;
     TMatchmakerService first(*firstStore, clock, limits), second(*secondStore, clock, limits);
     std::atomic<int> stored = 0, full = 0, other = 0;
-    auto count = [&](int status) { (status == 200 ? stored : status == 503 ? full : other)++; };
+    auto count = [&](int status) {
+        if (status == 200) ++stored;
+        else if (status == 503) ++full;
+        else ++other;
+    };
     OnThreads(16, [&](int thread) {
         TMatchmakerService& service = thread % 2 ? first : second;
         for (int i = 0; i < 10; ++i)
