@@ -14,6 +14,7 @@
 namespace karvel {
 
 class TAboutBox;
+class TBoardKeys;
 class TCfgPoleList;
 class TInternetSettings;
 class TDragMask;
@@ -22,6 +23,8 @@ class TGameSettings;
 class THelpWindow;
 class TInfoPresenter;
 class TMainActions;
+class TMainCommands;
+class TMainInput;
 class TMainControls;
 class TMainGraphics;
 class TMenuDialogs;
@@ -35,6 +38,7 @@ class TSettingsForm;
 class TShadowLabel;
 class TSingleInstance;
 class TSkinCursors;
+class TSkinSwitch;
 class TTrayIcon;
 class TWindowPlacement;
 struct TMainFrameSkin;
@@ -98,6 +102,7 @@ public:
 
     // For tests and tools.
     TGameController& Controller() const { return *controller_; }
+    bool HasController() const { return controller_ != nullptr; }
     TPaintBox* PaintBox() const { return paintBox_; }
     TMainControls& Controls() const { return *controls_; }
     TPlacementStrip& Strip() const { return *strip_; }
@@ -106,7 +111,12 @@ public:
     TNetworkForm* NetworkForm() const { return networkForm_; }
     TShadowLabel* Label(int index) const { return labels_[index]; }
     TMainActions& Actions() const { return *actions_; }
+    TBoardKeys& BoardKeys() const { return *boardKeys_; }
     TGameSettings& Settings() const { return *settings_; }
+    TMenuDialogs& MenuDialogs() const { return *menuDialogs_; }
+    TMainCommands& Commands() const { return *commands_; }
+    TMainInput& Input() const { return *input_; }
+    TAboutBox* About() const;
     const TGameTypeList& GameTypes() const { return gameTypes_; }
     int SessionState() const;
 
@@ -119,20 +129,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void ConnectNetworkWindow();
     friend class TSkinLoader;
     enum TLabelIndex { lbNameLeft, lbNameRight, lbStatus, kLabelCount };
 
-    void ConnectActions();
-    void UpdateActions();
-    void PaintBoxMouseMove(int x, int y);
-    void PaintBoxMouseDown(int x, int y, int button);
-    void PaintBoxMouseUp(int x, int y, int button);
-    void PlacementButtonClick(int index);
-    // A skin button's action runs after the mouse event that clicked it is over.
-    std::function<void()> Posted(std::function<void()> action);
-    void PopupBelow(int buttonIndex, class QMenu* menu);
-    void ChooseLevel(int level);
     void ApplyLabelSkin(int index, const TMainLabelSkin& skin);
     void SetLabelsVisible(bool visible);
     void ConnectSetupForm();
@@ -143,8 +142,7 @@ private:
     // A setup dialog asked for while it could not open opens on the next turn of the event loop,
     // once no message waits and a skin has made it.
     void OpenWaitingSetup();
-    void SaveMatch();
-    void LoadMatch();
+    void BuildFirstGame();
     void FormDestroy();
 
     TScheduler& scheduler_;
@@ -172,9 +170,11 @@ private:
     TNetworkForm* networkForm_ = nullptr;
     THelpWindow* help_ = nullptr;
     TMainActions* actions_ = nullptr;
+    std::unique_ptr<TMainCommands> commands_;
+    std::unique_ptr<TMainInput> input_;
     std::unique_ptr<TTrayIcon> tray_;
 
-    // The dialogs that open from the menus; every skin load builds them anew.
+    // The dialogs that open from the menus; every skin load re-skins them.
     std::unique_ptr<TMenuDialogs> menuDialogs_;
     // The proxy and "Have IP" values, read at every skin load, for the matchmaking client.
     std::unique_ptr<TInternetSettings> internetSettings_;
@@ -184,9 +184,10 @@ private:
     TGameTypeList gameTypes_;
     QPoint fieldOrigin_;
     std::unique_ptr<TGameController> controller_;
+    // The board's keys; before the controller's players go.
+    std::unique_ptr<TBoardKeys> boardKeys_;
 
-    QString pendingSkinFile_;
-    bool startupUnpack_ = true;
+    std::unique_ptr<TSkinSwitch> skins_;
 
     int cursor_ = 15;
     bool minimized_ = false;

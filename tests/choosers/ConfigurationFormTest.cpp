@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QMap>
 #include <QTest>
@@ -180,4 +181,17 @@ TEST(InternetSettings, SkinTimeLoadingTakesTheProxyOnlyWhenItIsSetAndInUse) {
         EXPECT_EQ(settings.ProxyPort(), c.port_) << label;
         EXPECT_EQ(settings.HaveIP(), c.haveIPAfter) << label;
     }
+}
+
+TEST(ConfigurationForm, EnterInAFieldIsOkAndTheFocusStartsInTheFirstField) {
+    ConfigDialog d;
+    d.form->show();
+    QApplication::setActiveWindow(d.form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.form.get()));
+    EXPECT_EQ(d.form->DefaultButton(), d.form->OkPicButton());
+    EXPECT_NE(d.form->focusWidget(), d.form->OkPicButton()) << "typing starts in a field";
+    d.form->ProxyServerEdit()->setFocus();
+    QTest::keyClick(d.form->ProxyServerEdit(), Qt::Key_Return);
+    EXPECT_FALSE(d.form->isVisible());
+    EXPECT_EQ(d.form->result(), 1);
 }

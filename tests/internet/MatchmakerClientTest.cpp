@@ -104,10 +104,23 @@ TEST_F(MatchmakerClient, SendsEachKindByteForByte) {
 TEST_F(MatchmakerClient, EncodesValuesThatCouldAddFields) {
     EXPECT_EQ(FormValue("A&n=B"), "A%26n%3DB");
     EXPECT_EQ(FormValue("Zoë 100%"), "Zo%EB%20100%25");
+    EXPECT_EQ(FormValue(QString::fromUtf8("€„Жа")), "%80%84%3F%3F");  // Windows-1252, "?" for the rest
     EXPECT_EQ(FormValue("Ann-1.x_Y"), "Ann-1.x_Y");
     host_.name = "Eve&t=del";
     client_.PostWaiting();
     EXPECT_TRUE(LastBody().startsWith("g=Karvel&t=wait&n=Eve%26t%3Ddel&ip=")) << LastBody().toStdString();
+}
+
+// A name travels to the server and back in Windows-1252, so the entry chosen in the list invites the
+// player by the name it waits under.
+TEST_F(MatchmakerClient, NamesComeBackAsTheyWentOut) {
+    const std::vector<TWaitingPlayer> players = ParsePlayerList("\x80uro \xc4|0|1|10.0.0.9|\r\n", nullptr);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0].name, QString::fromUtf8("€uro Ä"));
+    EXPECT_EQ(FormValue(players[0].name), "%80uro%20%C4");
+    const std::optional<TInvitation> invitation = ParseInvitation("nc|10.0.0.9|\x80uro|1");
+    ASSERT_TRUE(invitation);
+    EXPECT_EQ(invitation->name, QString::fromUtf8("€uro"));
 }
 
 TEST_F(MatchmakerClient, KeepsTheAddressesWhenTheLookupFails) {

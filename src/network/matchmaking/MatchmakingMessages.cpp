@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include "platform/TWindows1252.h"
+
 namespace karvel {
 
 namespace {
@@ -21,8 +23,9 @@ std::optional<int> GameTypeOf(const QString& text) {
 }  // namespace
 
 QByteArray FormValue(const QString& value) {
-    // The wire carries the ANSI code page: Latin-1 bytes, as the peer protocol sends names.
-    const QByteArray bytes = value.toLatin1();
+    // The server and the copies it lists speak the ANSI code page, Windows-1252, as the peer
+    // protocol sends names.
+    const QByteArray bytes = TWindows1252::Encode(value);
     QByteArray out;
     out.reserve(bytes.size());
     static const char hex[] = "0123456789ABCDEF";
@@ -82,7 +85,8 @@ bool IsDottedIPv4(const QString& text) {
 
 std::vector<TWaitingPlayer> ParsePlayerList(const QByteArray& body, const std::function<bool(int)>& offered) {
     std::vector<TWaitingPlayer> players;
-    const QString text = QString::fromLatin1(body);
+    // Names as the server keeps them: the Windows-1252 bytes they were sent in.
+    const QString text = TWindows1252::Decode(body);
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.trimmed().isEmpty()) continue;
@@ -102,7 +106,7 @@ std::vector<TWaitingPlayer> ParsePlayerList(const QByteArray& body, const std::f
 bool IsInvitation(const QByteArray& body) { return body.startsWith("nc|"); }
 
 std::optional<TInvitation> ParseInvitation(const QByteArray& body) {
-    const QString text = QString::fromLatin1(body.mid(3));
+    const QString text = TWindows1252::Decode(body.mid(3));
     const qsizetype first = text.indexOf(QLatin1Char('|'));
     const qsizetype second = first < 0 ? -1 : text.indexOf(QLatin1Char('|'), first + 1);
     if (second < 0) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "field/FieldTypes.h"
 #include "network/matchmaking/TMatchmakerHost.h"
 #include "platform/GameError.h"
+#include "platform/TWindows1252.h"
 
 namespace karvel {
 
@@ -236,7 +237,7 @@ void TMatchmaker::HTTPSuccess(const QString& command, const QByteArray& body) {
         if (!parsed) {
             // Nothing the player could say yes to; the wait goes on.
             host_.ShowMatchmakingStatus(QStringLiteral("Ignored an invitation the game cannot follow: ") +
-                                        OneLine(QString::fromLatin1(body)));
+                                        OneLine(TWindows1252::Decode(body)));
             return;
         }
         const TInvitation& invitation = *parsed;
