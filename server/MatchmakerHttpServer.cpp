@@ -212,11 +212,11 @@ bool TMatchmakerHttpServer::Run() {
         stopped_.wait(lock, [this] { return stopRequested_; });
         running_ = false;
     }
-    // Quiescing hands the listening socket back, so it is closed once, by its owner; when it cannot,
-    // stopping closes it.
-    if (MHD_quiesce_daemon(daemon) == MHD_INVALID_SOCKET) listener_.Release();
+    // Stopping closes the listening socket, so its owner lets go of it first. Not quiesced: with a
+    // pool of epoll threads, MHD_quiesce_daemon races them and now and then aborts the process
+    // ("Failed to remove listen FD from epoll set", seen in the sanitizer build's tests).
+    listener_.Release();
     MHD_stop_daemon(daemon);
-    listener_.Close();
     return true;
 }
 
