@@ -150,24 +150,24 @@ TEST_F(GameWindow, TheEndOfAGameShowsTheNewScoreAndStopsTheClock) {
     PlaceAll();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(AdvanceUntil([&] { return Computer().GetStage() != psSetShips; }));
-    const TDigitsIndicator* score = form_->Controls().Digits(TMainControls::diScore);
-    const TDigitsIndicator* time = form_->Controls().Digits(TMainControls::diTime);
+    // Every skin load (each new game) builds the displays anew.
+    const auto shown = [this](int display) { return form_->Controls().Digits(display)->Text(); };
     QString scoreDuringMessage;
     clicker_->SetInterceptor([&](QWidget* modal) {
         if (auto* info = qobject_cast<TInformationForm*>(modal); info && info->InfoLabel()->Text() == kWinText)
-            scoreDuringMessage = score->Text();
+            scoreDuringMessage = shown(TMainControls::diScore);
         return false;
     });
     PlayToEnd(ComputerShipCells());
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(scoreDuringMessage, QStringLiteral(" 1:0"));
 
-    const QString finalTime = time->Text();
+    const QString finalTime = shown(TMainControls::diTime);
     scheduler_.AdvanceBy(5000);
-    EXPECT_EQ(time->Text(), finalTime) << "the clock stopped with the game";
+    EXPECT_EQ(shown(TMainControls::diTime), finalTime) << "the clock stopped with the game";
     Controller().QuickNewGame();
     scheduler_.AdvanceBy(1000);
-    EXPECT_GT(time->Text(), finalTime) << "the next game shows the match's time again";
+    EXPECT_GT(shown(TMainControls::diTime), finalTime) << "the next game shows the match's time again";
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
