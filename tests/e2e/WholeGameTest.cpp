@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -181,6 +182,15 @@ TEST_F(GameWindow, ARefusedNetworkGameKeepsTheNetworkPlayerOnTheRight) {
     EXPECT_TRUE(Controller().RightPlayerIsNetwork());
     form_->Commands().Update();
     EXPECT_FALSE(form_->Actions().LevelItem->isEnabled());
+}
+
+// The first start (no place stored) puts the window in the middle of the desktop for the size the
+// skin gave it, not for the size it had before the skin.
+TEST_F(GameWindow, TheFirstStartCentresTheWindowForTheSkinsSize) {
+    const QRect desk = form_->screen()->availableGeometry();
+    EXPECT_NE(form_->size(), QSize(800, 600)) << "the standard skin shapes the window";
+    EXPECT_LE((form_->frameGeometry().center() - desk.center()).manhattanLength(), 1)
+        << form_->frameGeometry().x() << "," << form_->frameGeometry().y();
 }
 
 TEST_F(GameWindow, ExitShortcutLeavesNoPackageFilesAndOneCopyRunsAtATime) {
