@@ -1,5 +1,6 @@
 #include "MatchmakerService.h"
 
+#include <arpa/inet.h>
 #include <iostream>
 
 #include "MatchRequestParser.h"
@@ -11,6 +12,9 @@ namespace {
 
 TMatchAnswer Answer(int status, std::string body) { return TMatchAnswer{status, std::move(body)}; }
 
+// A player behind another address cannot move or end someone's wait.
+TMatchAnswer NameHeldElsewhere() { return Answer(409, "this name is waiting from another address\n"); }
+
 }  // namespace
 
 TMatchmakerService::TMatchmakerService(TWaiterStore& store, TMatchClock& clock, const TMatchmakerLimits& limits)
@@ -19,17 +23,13 @@ TMatchmakerService::TMatchmakerService(TWaiterStore& store, TMatchClock& clock, 
       limits_(limits),
       rateLimiter_(limits.requestsPerSecond, limits.requestBurst, limits.maxTrackedAddresses) {}
 
-std::string TMatchmakerService::PlainPeerAddress(const std::string& address) {
-    constexpr std::string_view kMapped = "::ffff:";
-    if (address.size() > kMapped.size() && address.compare(0, kMapped.size(), kMapped) == 0 &&
-        address.find('.') != std::string::npos)
-        return address.substr(kMapped.size());
-    return address;
+bool TMatchmakerService::IsIpv4(const std::string& address) {
+    in_addr parsed{};
+    return inet_pton(AF_INET, address.c_str(), &parsed) == 1;
 }
 
-TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::string_view method,
-                                        std::string_view target, std::string_view body) {
-    std::string peer = PlainPeerAddress(peerAddress);
+TMatchAnswer TMatchmakerService::Handle(const std::string& peer, std::string_view method, std::string_view target,
+                                        std::string_view body) {
     std::lock_guard lock(mutex_);
     std::int64_t now = clock_.NowMs();
     // Garbage costs a token like anything else.
@@ -49,7 +49,7 @@ TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::str
             case TMatchRequestKind::mkInvite:
                 return Invite(parsed.request, peer, now);
             case TMatchRequestKind::mkRemove:
-                return Remove(parsed.request);
+                return Remove(parsed.request, peer, now);
         }
     } catch (const EStoreError& error) {
         std::cerr << "karvel-matchmaker: " << error.what() << '\n';
@@ -67,9 +67,8 @@ void TMatchmakerService::ExpireNowAndThen(std::int64_t now) {
 }
 
 TMatchAnswer TMatchmakerService::Wait(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
-    std::optional<TWaiter> known = store_.Find(request.name);
-    bool current = known && known->lastSeenMs >= now - limits_.waiterLifetimeMs;
-    if (!known && store_.WaiterCount() >= limits_.maxWaiters) return Answer(503, "too many waiting players\n");
+    if (!store_.Find(request.name) && store_.WaiterCount() >= limits_.maxWaiters)
+        return Answer(503, "too many waiting players\n");
     TWaiter waiter;
     waiter.name = request.name;
     waiter.gameType = request.gameType;
@@ -78,9 +77,9 @@ TMatchAnswer TMatchmakerService::Wait(const TMatchRequest& request, const std::s
     waiter.addresses = request.addresses;
     waiter.port = request.port;
     // One who comes back after being forgotten queues again at the end of the list.
-    waiter.firstSeenMs = current ? known->firstSeenMs : now;
+    waiter.firstSeenMs = now;
     waiter.lastSeenMs = now;
-    store_.Upsert(waiter);
+    if (store_.Claim(waiter, now - limits_.waiterLifetimeMs) == TNameClaim::ncHeldElsewhere) return NameHeldElsewhere();
 
     std::optional<TStoredInvitation> invitation =
         store_.TakeInvitation(request.name, now - limits_.invitationLifetimeMs);
@@ -103,6 +102,8 @@ TMatchAnswer TMatchmakerService::Invite(const TMatchRequest& request, const std:
     // An invitation nobody will ever collect would only take room.
     if (!invitee || invitee->lastSeenMs < now - limits_.waiterLifetimeMs)
         return Answer(404, "no such waiting player\n");
+    // The invited game connects over IPv4 only: an inviter that came over IPv6 is answered, not relayed.
+    if (!IsIpv4(peer)) return Answer(200, "");
     if (!store_.HasInvitation(request.invitedName, request.name)) {
         // Refused rather than evicted: an invitation the server accepted is never dropped for room.
         if (store_.InvitationCountFor(request.invitedName) >= limits_.maxInvitationsPerWaiter)
@@ -119,8 +120,9 @@ TMatchAnswer TMatchmakerService::Invite(const TMatchRequest& request, const std:
     return Answer(200, "");
 }
 
-TMatchAnswer TMatchmakerService::Remove(const TMatchRequest& request) {
-    store_.Remove(request.name);
+TMatchAnswer TMatchmakerService::Remove(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
+    if (store_.Remove(request.name, peer, now - limits_.waiterLifetimeMs) == TNameClaim::ncHeldElsewhere)
+        return NameHeldElsewhere();
     return Answer(200, "");
 }
 

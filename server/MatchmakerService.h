@@ -26,18 +26,19 @@ public:
 
     TMatchmakerService(TWaiterStore& store, TMatchClock& clock, const TMatchmakerLimits& limits);
 
-    // peerAddress is the TCP peer of the request; target is the request line's path with any query.
-    TMatchAnswer Handle(const std::string& peerAddress, std::string_view method, std::string_view target,
+    // clientAddress is where the request came from, as the HTTP side decided it (IPv4 dotted or
+    // IPv6 text); target is the request line's path with any query.
+    TMatchAnswer Handle(const std::string& clientAddress, std::string_view method, std::string_view target,
                         std::string_view body);
 
-    // An IPv4 client of a dual-stack listener shows as ::ffff:a.b.c.d; the game only speaks IPv4.
-    static std::string PlainPeerAddress(const std::string& address);
+    // Dotted IPv4: the only kind of address the game's peers connect to.
+    static bool IsIpv4(const std::string& address);
 
 private:
     TMatchAnswer Wait(const TMatchRequest& request, const std::string& peer, std::int64_t now);
     TMatchAnswer List(const TMatchRequest& request, std::int64_t now);
     TMatchAnswer Invite(const TMatchRequest& request, const std::string& peer, std::int64_t now);
-    TMatchAnswer Remove(const TMatchRequest& request);
+    TMatchAnswer Remove(const TMatchRequest& request, const std::string& peer, std::int64_t now);
     void ExpireNowAndThen(std::int64_t now);
 
     std::mutex mutex_;

@@ -76,7 +76,7 @@ TSqliteWaiterStore::TSqliteWaiterStore(const std::string& path) {
         list_ = std::make_unique<TSqliteStatement>(
             db_,
             "SELECT name, game_type, have_ip, address, addresses, port, first_seen, last_seen FROM waiters "
-            "WHERE last_seen >= ?1 AND name <> ?2 ORDER BY first_seen, name LIMIT ?3");
+            "WHERE last_seen >= ?1 AND name <> ?2 AND instr(address, ':') = 0 ORDER BY first_seen, name LIMIT ?3");
         removeWaiter_ = std::make_unique<TSqliteStatement>(db_, "DELETE FROM waiters WHERE name = ?1");
         removeInvitationsFor_ = std::make_unique<TSqliteStatement>(db_, "DELETE FROM invitations WHERE invitee = ?1");
         addInvitation_ = std::make_unique<TSqliteStatement>(
@@ -139,16 +139,36 @@ TWaiter TSqliteWaiterStore::ReadWaiter(const TSqliteStatement& row) {
     return waiter;
 }
 
-void TSqliteWaiterStore::Upsert(const TWaiter& waiter) {
-    upsert_->Bind(1, waiter.name)
-        .Bind(2, std::int64_t{waiter.gameType})
-        .Bind(3, std::int64_t{waiter.haveIp ? 1 : 0})
-        .Bind(4, waiter.address)
-        .Bind(5, waiter.addresses)
-        .Bind(6, std::int64_t{waiter.port})
-        .Bind(7, waiter.firstSeenMs)
-        .Bind(8, waiter.lastSeenMs)
-        .Run();
+template <typename TWork>
+auto TSqliteWaiterStore::InTransaction(TWork work) {
+    begin_->Run();
+    try {
+        auto result = work();
+        commit_->Run();
+        return result;
+    } catch (...) {
+        rollback_->Run();
+        throw;
+    }
+}
+
+TNameClaim TSqliteWaiterStore::Claim(const TWaiter& waiter, std::int64_t currentSinceMs) {
+    return InTransaction([&] {
+        std::optional<TWaiter> known = Find(waiter.name);
+        bool current = known && known->lastSeenMs >= currentSinceMs;
+        if (current && known->address != waiter.address) return TNameClaim::ncHeldElsewhere;
+        if (known && !current && known->address != waiter.address) removeInvitationsFor_->Bind(1, waiter.name).Run();
+        upsert_->Bind(1, waiter.name)
+            .Bind(2, std::int64_t{waiter.gameType})
+            .Bind(3, std::int64_t{waiter.haveIp ? 1 : 0})
+            .Bind(4, waiter.address)
+            .Bind(5, waiter.addresses)
+            .Bind(6, std::int64_t{waiter.port})
+            .Bind(7, current ? known->firstSeenMs : waiter.firstSeenMs)
+            .Bind(8, waiter.lastSeenMs)
+            .Run();
+        return TNameClaim::ncDone;
+    });
 }
 
 std::optional<TWaiter> TSqliteWaiterStore::Find(const std::string& name) {
@@ -172,18 +192,16 @@ std::vector<TWaiter> TSqliteWaiterStore::List(std::int64_t seenSinceMs, const st
     return waiters;
 }
 
-bool TSqliteWaiterStore::Remove(const std::string& name) {
-    begin_->Run();
-    try {
+TNameClaim TSqliteWaiterStore::Remove(const std::string& name, const std::string& address,
+                                      std::int64_t currentSinceMs) {
+    return InTransaction([&] {
+        std::optional<TWaiter> known = Find(name);
+        if (known && known->lastSeenMs >= currentSinceMs && known->address != address)
+            return TNameClaim::ncHeldElsewhere;
         removeWaiter_->Bind(1, name).Run();
-        bool removed = sqlite3_changes(db_) > 0;
         removeInvitationsFor_->Bind(1, name).Run();
-        commit_->Run();
-        return removed;
-    } catch (...) {
-        rollback_->Run();
-        throw;
-    }
+        return TNameClaim::ncDone;
+    });
 }
 
 void TSqliteWaiterStore::AddInvitation(const TStoredInvitation& invitation) {

@@ -17,11 +17,11 @@ public:
     explicit TSqliteWaiterStore(const std::string& path);
     ~TSqliteWaiterStore() override;
 
-    void Upsert(const TWaiter& waiter) override;
+    TNameClaim Claim(const TWaiter& waiter, std::int64_t currentSinceMs) override;
     std::optional<TWaiter> Find(const std::string& name) override;
     std::size_t WaiterCount() override;
     std::vector<TWaiter> List(std::int64_t seenSinceMs, const std::string& exceptName, std::size_t limit) override;
-    bool Remove(const std::string& name) override;
+    TNameClaim Remove(const std::string& name, const std::string& address, std::int64_t currentSinceMs) override;
 
     void AddInvitation(const TStoredInvitation& invitation) override;
     bool HasInvitation(const std::string& invitee, const std::string& inviterName) override;
@@ -35,6 +35,9 @@ private:
     void Execute(const char* sql);
     void Close();
     static TWaiter ReadWaiter(const TSqliteStatement& row);
+    // Runs work between BEGIN IMMEDIATE and COMMIT, or rolls back when it throws.
+    template <typename TWork>
+    auto InTransaction(TWork work);
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<TSqliteStatement> upsert_, find_, countWaiters_, list_, removeWaiter_, removeInvitationsFor_;

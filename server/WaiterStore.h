@@ -13,11 +13,19 @@ struct TWaiter {
     std::string name;
     int gameType = 0;
     bool haveIp = false;
-    std::string address;    // where its requests came from: what searchers connect to
+    // The client address its requests came from. It holds the name while the waiter is current, and
+    // searchers connect to it, so only waiters with an IPv4 address are listed.
+    std::string address;
     std::string addresses;  // the address list it reports about itself
     int port = -1;
     std::int64_t firstSeenMs = 0;
     std::int64_t lastSeenMs = 0;
+};
+
+// What became of a request on a waiting name.
+enum class TNameClaim {
+    ncDone,           // stored, refreshed or removed as asked
+    ncHeldElsewhere,  // a current waiter of that name came from another address: nothing changed
 };
 
 // A searcher's request that a waiter connect to it, handed out with the waiter's next poll.
@@ -29,20 +37,26 @@ struct TStoredInvitation {
     std::int64_t createdMs = 0;
 };
 
-// Where the server keeps waiters and invitations. Names are compared byte for byte. Not safe for
-// concurrent calls: the service serialises them. Failures throw EStoreError.
+// Where the server keeps waiters and invitations. Names and addresses are compared byte for byte. A
+// waiter is current while its lastSeenMs is at or after the currentSinceMs a call is given; a current
+// waiter's name belongs to its address, and each call that changes a waiter decides that in one step
+// with the change. Not safe for concurrent calls: the service serialises them. Failures throw EStoreError.
 class TWaiterStore {
 public:
     virtual ~TWaiterStore() = default;
 
-    // Stores a new waiter, or replaces the one of that name.
-    virtual void Upsert(const TWaiter& waiter) = 0;
+    // Stores a new waiter, or replaces the one of that name, unless a current one came from another
+    // address. A current waiter replaced keeps its firstSeenMs (its place in the list); a name taken
+    // over after its waiter expired drops the invitations meant for the previous holder.
+    virtual TNameClaim Claim(const TWaiter& waiter, std::int64_t currentSinceMs) = 0;
     virtual std::optional<TWaiter> Find(const std::string& name) = 0;
     virtual std::size_t WaiterCount() = 0;
-    // Waiters seen at or after seenSinceMs other than exceptName, in the order they began waiting.
+    // Waiters with an IPv4 address seen at or after seenSinceMs other than exceptName, in the order
+    // they began waiting.
     virtual std::vector<TWaiter> List(std::int64_t seenSinceMs, const std::string& exceptName, std::size_t limit) = 0;
-    // Removes the waiter and the invitations waiting for it; false when it was not there.
-    virtual bool Remove(const std::string& name) = 0;
+    // Removes the waiter of that name and the invitations waiting for it, unless a current one came
+    // from another address. Removing a name nobody holds is done too.
+    virtual TNameClaim Remove(const std::string& name, const std::string& address, std::int64_t currentSinceMs) = 0;
 
     // Stores an invitation; a later one from the same inviter to the same waiter replaces it.
     virtual void AddInvitation(const TStoredInvitation& invitation) = 0;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <signal.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -25,7 +26,6 @@ int main(int argc, char** argv) {
         std::cout << TMatchmakerOptionsParser::Usage();
         return 0;
     }
-    const TMatchmakerOptions& options = parsed.options;
 
     // Signals are taken by one thread of our own; the request threads never see them.
     sigset_t stopSignals;
@@ -34,6 +34,23 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    // Every connection is a descriptor: take what the system allows, and hold no more connections
+    // than fit beside the database and the listener.
+    TMatchmakerOptions options = parsed.options;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+        constexpr rlim_t kSpare = 64;
+        if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < options.limits.maxConnections + kSpare) {
+            std::size_t fit = files.rlim_cur > 2 * kSpare ? files.rlim_cur - kSpare : kSpare;
+            std::cerr << "karvel-matchmaker: the system allows " << files.rlim_cur << " open files; holding at most "
+                      << fit << " connections\n";
+            options.limits.maxConnections = fit;
+        }
+    }
 
     std::unique_ptr<TSqliteWaiterStore> store;
     try {
@@ -44,7 +61,7 @@ int main(int argc, char** argv) {
     }
     TSystemMatchClock clock;
     TMatchmakerService service(*store, clock, options.limits);
-    TMatchmakerHttpServer server(service, options.limits.maxBodyBytes, options.threads);
+    TMatchmakerHttpServer server(service, options.limits, options.threads);
     bool ipv6 = options.host.find(':') != std::string::npos;
     std::string shownHost = ipv6 ? "[" + options.host + "]" : options.host;
     if (!server.Bind(options.host, options.port)) {

@@ -9,12 +9,15 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
 #include "../window/ChildProcess.h"
 #include "../window/ProcessStatus.h"
+#include "HostileConnections.h"
 #include "MatchmakerLoad.h"
+#include "RawHttpConnection.h"
 
 namespace {
 
@@ -40,6 +43,22 @@ int WaitForPort(const std::string& outputFile, ChildProcess& server) {
     return -1;
 }
 
+// Header lines of 1 KiB on one connection until total bytes went out or the server stopped taking
+// them; prints what became of it and the server's memory before and after.
+void TryHeaderFlood(int port, pid_t server, std::size_t totalBytes) {
+    long before = CurrentRssKb(server);
+    karvel::TRawHttpConnection connection(port, "127.0.0.2");
+    connection.Send("POST /shared/netgame.php HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    std::size_t sent = connection.SendHeaderLines(totalBytes, 1024, 60000);
+    int status = connection.ReadAnswer(5000);
+    bool closed = connection.ClosedWithin(5000);
+    long after = CurrentRssKb(server);
+    std::printf(
+        "header flood: %zu MiB of 1 KiB header lines tried on one connection, %zu KiB went out before the"
+        " server stopped taking them; answer %d, %s; server RSS %ld KiB before, %ld KiB after (%+ld KiB)\n",
+        totalBytes >> 20, sent >> 10, status, closed ? "closed" : "still open", before, after, after - before);
+}
+
 void PrintPhase(const char* name, const MatchmakerPhaseFigures& figures) {
     std::printf(
         "%-9s %9lld requests in %6.1f s = %8.0f req/s; latency p50 %6.2f ms, p99 %6.2f ms, max %7.2f ms;"
@@ -53,7 +72,11 @@ int Usage(const char* error) {
     if (error) std::cerr << "karvel-matchmaker-bench: " << error << "\n";
     std::cerr << "usage: karvel-matchmaker-bench [--waiters N] [--searchers N] [--poll SECONDS] [--search SECONDS]\n"
                  "         [--duration SECONDS] [--saturate SECONDS] [--threads N] [--server-threads N]\n"
-                 "         [--db FILE|:memory:] [--server PATH]\n";
+                 "         [--db FILE|:memory:] [--server PATH]\n"
+                 "         [--slow N] [--idle N] [--header-flood MIB] [--server-option OPTION=VALUE]...\n"
+                 "  --slow N         N connections beside the load that send a byte every 2 s and never finish\n"
+                 "  --idle N         N kept-alive connections beside the load, idle after one request\n"
+                 "  --header-flood M first try M MiB of header lines on one connection, with the server's memory\n";
     return 2;
 }
 
@@ -66,6 +89,9 @@ int main(int argc, char** argv) {
     std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
     std::string serverProgram = (self.parent_path() / "karvel-matchmaker").string();
     bool searchersGiven = false;
+    int slow = 0, idle = 0;
+    double floodMiB = 0;
+    std::vector<std::string> serverOptions;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc) return Usage(("missing value for " + option).c_str());
@@ -74,7 +100,12 @@ int main(int argc, char** argv) {
         double number = std::strtod(value.c_str(), &end);
         bool numeric = end && *end == '\0' && number >= 0;
         if (option == "--db") database = value;
-        else if (option == "--server") serverProgram = value;
+        else if (option == "--server-option") {
+            std::size_t equals = value.find('=');
+            if (value.rfind("--", 0) != 0 || equals == std::string::npos) return Usage("--server-option --NAME=VALUE");
+            serverOptions.push_back(value.substr(0, equals));
+            serverOptions.push_back(value.substr(equals + 1));
+        } else if (option == "--server") serverProgram = value;
         else if (!numeric) return Usage(("bad value for " + option).c_str());
         else if (option == "--waiters") plan.waiters = static_cast<int>(number);
         else if (option == "--searchers") plan.searchers = static_cast<int>(number), searchersGiven = true;
@@ -84,6 +115,9 @@ int main(int argc, char** argv) {
         else if (option == "--saturate") plan.saturateSeconds = number;
         else if (option == "--threads") plan.threads = static_cast<int>(number);
         else if (option == "--server-threads") serverThreads = static_cast<int>(number);
+        else if (option == "--slow") slow = static_cast<int>(number);
+        else if (option == "--idle") idle = static_cast<int>(number);
+        else if (option == "--header-flood") floodMiB = number;
         else return Usage(("unknown option " + option).c_str());
     }
     // Bounded whatever is asked: the machine is shared.
@@ -93,6 +127,8 @@ int main(int argc, char** argv) {
     if (plan.durationSeconds > 600 || plan.saturateSeconds > 120) return Usage("--duration <= 600, --saturate <= 120");
     if (plan.pollSeconds <= 0 || plan.pollSeconds >= 90 || plan.searchSeconds <= 0)
         return Usage("--poll is below the server's 90 s waiter lifetime, --search above 0");
+    if (slow > 10000 || idle > 10000 || floodMiB > 1024)
+        return Usage("--slow and --idle <= 10000, --header-flood <= 1024");
     if (!searchersGiven) plan.searchers = std::max(2, plan.waiters / 100);
 
     std::string outputFile =
@@ -114,6 +150,13 @@ int main(int argc, char** argv) {
                                         std::to_string(plan.waiters + plan.searchers + 16),
                                         "--max-invitations",
                                         std::to_string(plan.waiters + 16)};
+    command.insert(command.end(), serverOptions.begin(), serverOptions.end());
+    // The connections beside the load are descriptors here too.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     ChildProcess server;
     if (!server.Start(command, ChildProcess::CurrentEnvironment(), outputFile)) {
         std::cerr << "karvel-matchmaker-bench: cannot start " << serverProgram << "\n";
@@ -133,6 +176,21 @@ int main(int argc, char** argv) {
         "client threads; HTTP/1.0, a connection per request\n",
         plan.waiters, plan.pollSeconds, plan.searchers, plan.searchSeconds, plan.durationSeconds, plan.threads);
 
+    if (floodMiB > 0) TryHeaderFlood(port, server.Pid(), static_cast<std::size_t>(floodMiB * 1024 * 1024));
+    std::vector<std::unique_ptr<HostileConnections>> hostile;
+    if (slow > 0)
+        hostile.push_back(
+            std::make_unique<HostileConnections>("127.0.0.1", port, HostileConnections::Kind::Slow, slow));
+    if (idle > 0)
+        hostile.push_back(
+            std::make_unique<HostileConnections>("127.0.0.1", port, HostileConnections::Kind::Idle, idle));
+    for (auto& connections : hostile) connections->Start();
+    if (!hostile.empty()) {
+        // Let them all be open before the load begins.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (auto& connections : hostile) std::printf("beside the load: %d connections open\n", connections->Open());
+    }
+
     MatchmakerLoad load("127.0.0.1", port, plan);
     MatchmakerPhaseFigures steady = load.RunSteady();
     long steadyRss = CurrentRssKb(server.Pid());
@@ -145,6 +203,12 @@ int main(int argc, char** argv) {
     if (plan.saturateSeconds > 0) {
         MatchmakerPhaseFigures saturate = load.RunSaturate();
         PrintPhase("saturate", saturate);
+    }
+    for (auto& connections : hostile) {
+        connections->Stop();
+        std::printf("beside the load: %d open at the end, closed by the server %lld times, %lld answered\n",
+                    connections->Open(), static_cast<long long>(connections->ClosedByServer()),
+                    static_cast<long long>(connections->Answered()));
     }
     long peakRss = ProcessStatus::PeakRssKb(server.Pid());
     std::int64_t cpu = ProcessStatus::CpuNanoseconds(server.Pid());

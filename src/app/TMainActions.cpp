@@ -51,6 +51,8 @@ TMainActions::TMainActions(QWidget* window) : QObject(window) {
     // The shortcuts work in every mode, also while no menu is open.
     for (QAction* action : {NewGameAction, MinimizeGame, ActionExitGame}) {
         action->setShortcutContext(Qt::WindowShortcut);
+        // The menus open from buttons like context menus; they still show the keys.
+        action->setShortcutVisibleInContextMenu(true);
         window->addAction(action);
     }
 

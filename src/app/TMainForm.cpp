@@ -17,6 +17,7 @@
 
 #include "app/NetworkGameHooks.h"
 #include "app/TAboutBox.h"
+#include "app/TBoardKeys.h"
 #include "app/TGameController.h"
 #include "app/TGameSettings.h"
 #include "app/THelpWindow.h"
@@ -166,6 +167,8 @@ bool TMainForm::FormCreate() {
         return true;
     });
     ConnectNetworkGame(*this, scheduler_, *internetSettings_);
+    boardKeys_ = std::make_unique<TBoardKeys>(this, controller_->HumanPlayer(), *strip_, paintBox_);
+    input_->SetBoardKeys(boardKeys_.get());
     actions_->CheckAroundAction->setChecked(settings_->CheckAround());
 
     created_ = true;
@@ -377,6 +380,7 @@ void TMainForm::ShowLeftPlayer(const QString& name, const QString& stageText, in
     controls_->SetDigits(TMainControls::diObjLeft, shipsAfloat);
     controls_->SetBar(TMainControls::brLeftPlayer, percent);
     controls_->SetDigits(TMainControls::diFaceLeft, QString::number(static_cast<int>(pkHuman)));
+    if (boardKeys_) boardKeys_->StageShown();
 }
 
 void TMainForm::ShowRightPlayer(const QString& name, const QString& levelText, int percent,

@@ -14,6 +14,7 @@
 namespace karvel {
 
 class TAboutBox;
+class TBoardKeys;
 class TCfgPoleList;
 class TInternetSettings;
 class TDragMask;
@@ -110,6 +111,7 @@ public:
     TNetworkForm* NetworkForm() const { return networkForm_; }
     TShadowLabel* Label(int index) const { return labels_[index]; }
     TMainActions& Actions() const { return *actions_; }
+    TBoardKeys& BoardKeys() const { return *boardKeys_; }
     TGameSettings& Settings() const { return *settings_; }
     TMenuDialogs& MenuDialogs() const { return *menuDialogs_; }
     TMainCommands& Commands() const { return *commands_; }
@@ -182,6 +184,8 @@ private:
     TGameTypeList gameTypes_;
     QPoint fieldOrigin_;
     std::unique_ptr<TGameController> controller_;
+    // The board's keys; before the controller's players go.
+    std::unique_ptr<TBoardKeys> boardKeys_;
 
     std::unique_ptr<TSkinSwitch> skins_;
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QStringList>
 
+#include "app/TBoardKeys.h"
 #include "app/TGameController.h"
 #include "app/TMainControls.h"
 #include "field/TKVPole.h"
@@ -20,6 +21,7 @@ void TMainInput::MouseMove(int x, int y) {
     if (strip_.MouseMove(x, y)) over = true;
     if (!over) graphics_.SetHint(QString());
     game_.GameField().TrackPointer(y, x);
+    if (boardKeys_) boardKeys_->PointerMoved(x, y);
 }
 
 void TMainInput::MouseDown(int x, int y, int button) {
@@ -32,6 +34,8 @@ void TMainInput::MouseUp(int x, int y, int button) {
     strip_.MouseUp(x, y, button);
     game_.GameField().ReleasePointer();
     game_.HumanPlayer().HandleMouseUp(x, y, button);
+    // A right click turns the object, which may be another button's now.
+    strip_.MarkSelected();
 }
 
 void TMainInput::PlacementButtonClick(int index) {
@@ -39,6 +43,7 @@ void TMainInput::PlacementButtonClick(int index) {
     if (index < 0 || index >= names.size()) return;
     const int orientation = index > 0 && names[index] == names[index - 1] ? 1 : 0;
     game_.HumanPlayer().SelectObjectToPlace(names[index], orientation);
+    strip_.MarkSelected();
 }
 
 bool TMainInput::KeyPress(QKeyEvent* event) {

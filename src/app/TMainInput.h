@@ -6,6 +6,7 @@ class QKeyEvent;
 
 namespace karvel {
 
+class TBoardKeys;
 class TGameController;
 class TMainControls;
 class TMainGraphics;
@@ -22,6 +23,8 @@ public:
     TMainInput(TMainControls& controls, TPlacementStrip& strip, TMainGraphics& graphics, TGameController& game);
 
     void SetChatFocus(ChatFocus hook) { chatFocus_ = std::move(hook); }
+    // The board's keys, whose cursor follows the mouse over the field (not owned; may be null).
+    void SetBoardKeys(TBoardKeys* keys) { boardKeys_ = keys; }
 
     void MouseMove(int x, int y);
     void MouseDown(int x, int y, int button);
@@ -37,6 +40,7 @@ private:
     TMainGraphics& graphics_;
     TGameController& game_;
     ChatFocus chatFocus_;
+    TBoardKeys* boardKeys_ = nullptr;
 };
 
 }  // namespace karvel

@@ -42,6 +42,8 @@ void TSkinLoader::LoadSkin(const QString& name) {
     f.poleList_ = std::move(poleList);
     LoadControls(layout);
     LoadDialogs(layout);
+    // The key cursor's picture, which a skin may give; without it the game draws its frame.
+    f.paintBox_->SetCellMarkPicture(layout.cellCursorFile.isEmpty() ? QImage() : QImage(layout.cellCursorFile));
     f.cursors_->LoadCursors(folder);
     f.SetPaintBoxCursor(f.cursor_);
     f.gameTypes_ = std::move(gameTypes);

@@ -52,6 +52,8 @@ TConfigurationForm::TConfigurationForm(TInternetSettings& settings, TInternetSet
     okButton_ = NewButton(&TConfigurationForm::OkPikButtonClick);
     helpButton_ = NewButton(&TConfigurationForm::HelpPicButtonClick);
     cancelButton_ = NewButton(&TConfigurationForm::CancelPicButtonClick);
+    // Enter in the fields is OK; the focus starts in the first field.
+    SetDefaultButton(okButton_, false);
     ProxyLook(false);
     HaveIPLook(false);
 }

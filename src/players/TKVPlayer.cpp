@@ -194,6 +194,13 @@ void TKVPlayer::FinishGameWith(TKVPlayer* opponent) {
     if (opponent) opponent->DoGameOver();
 }
 
+int TKVPlayer::RevealFleet() {
+    int drawn = 0;
+    for (int slot = 0; slot < MaxObjects && objects_[slot]; ++slot)
+        if (!objects_[slot]->IsMine()) drawn += objects_[slot]->RevealIntactParts();
+    return drawn;
+}
+
 void TKVPlayer::PlayCue(int cue) const {
     if (field_) field_->Host().PlaySoundCue(cue);
 }

@@ -54,6 +54,9 @@ public:
 
     void CheckAround(int row, int column);
     void CheckAroundTick();
+    // Shows where this player's ships stood: every part never hit is drawn as an intact ship's
+    // part, whether or not the fleet is hidden. Returns the parts drawn.
+    int RevealFleet();
     TAnimationGameObject* AnimationForRelief(int relief) const;
 
     struct SaveInfo {

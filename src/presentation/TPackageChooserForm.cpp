@@ -30,6 +30,8 @@ TPackageChooserForm::TPackageChooserForm(PackageKind kind, QString packageDir, Q
     okButton_ = NewButton([this] { OkPicButtonClick(); });
     helpButton_ = NewButton([this] { HelpPicButtonClick(); });
     cancelButton_ = NewButton([this] { CancelPicButtonClick(); });
+    // The path cannot be typed into: OK has the focus and takes Enter.
+    SetDefaultButton(okButton_);
 }
 
 TDialogPicButton* TPackageChooserForm::NewButton(std::function<void()> handler) {

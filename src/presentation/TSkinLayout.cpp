@@ -18,6 +18,7 @@ TSkinLayout TSkinLayout::Read(TSkinReader& reader, const std::array<QPoint, TSki
     layout.internetSettings = reader.ReadInternetSettings();
     layout.setup = reader.ReadSetup();
     layout.network = reader.ReadNetwork();
+    layout.cellCursorFile = reader.ReadCellCursor();
     return layout;
 }
 

@@ -25,6 +25,7 @@ struct TSkinLayout {
     TInternetSettingsSkin internetSettings;
     TSetupSkin setup;
     TNetworkSkin network;
+    QString cellCursorFile;  // the key cursor's picture, empty when the game draws its frame
 
     // `previousSlots`: where a slot stays when skin.cfg gives it no place (the previous skin's places).
     static TSkinLayout Read(TSkinReader& reader, const std::array<QPoint, TSkinReader::kSlotCount>& previousSlots);

@@ -349,4 +349,9 @@ TNetworkSkin TSkinReader::ReadNetwork() {
     return s;
 }
 
+QString TSkinReader::ReadCellCursor() {
+    const QString name = Take(QStringLiteral("bgr_cellcursor_filenamebmp"));
+    return name.isEmpty() ? QString() : PackageFileResolver::PathFor(packageDir_, name);
+}
+
 }  // namespace karvel

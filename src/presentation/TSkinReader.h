@@ -74,6 +74,9 @@ public:
     TInternetSettingsSkin ReadInternetSettings();
     TSetupSkin ReadSetup();
     TNetworkSkin ReadNetwork();
+    // The keyboard's cell cursor picture (bgr_cellcursor_filenamebmp), or empty when the skin
+    // gives none and the game draws its own frame.
+    QString ReadCellCursor();
 
     // Every key asked for so far, in order (what a failed load got to, for messages and tests).
     const QStringList& TakenKeys() const { return taken_; }

@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 
 #include "presentation/SkinElements.h"
+#include "presentation/TDialogPicButton.h"
 #include "presentation/TDragMask.h"
 
 namespace karvel {
@@ -33,6 +35,11 @@ public:
 
     void reject() override;
 
+    // The button Enter clicks when the focus is on no button (an edit field, the dialog itself).
+    // With takeFocus it has the focus when the dialog opens. Not owned; may be null.
+    void SetDefaultButton(TDialogPicButton* button, bool takeFocus = true);
+    TDialogPicButton* DefaultButton() const { return defaultButton_; }
+
     // Puts the dialog's middle on the middle of `window` (its top-level window), kept on that
     // window's screen. The skinned dialogs open there each time, wherever one was dragged to before.
     void CentreOver(const QWidget* window);
@@ -44,10 +51,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QImage background_;
     TDragMask dragMask_;
+    QPointer<TDialogPicButton> defaultButton_;
+    bool defaultTakesFocus_ = true;
 };
 
 }  // namespace karvel

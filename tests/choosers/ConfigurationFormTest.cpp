@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -199,4 +200,17 @@ TEST(ConfigurationForm, TheServerFieldIsNamedInsideItsBox) {
     EXPECT_EQ(address->geometry().right(), row.right());
     EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
     EXPECT_EQ(name->palette().color(QPalette::Window), d.skin.proxyServer.colour);
+}
+
+TEST(ConfigurationForm, EnterInAFieldIsOkAndTheFocusStartsInTheFirstField) {
+    ConfigDialog d;
+    d.form->show();
+    QApplication::setActiveWindow(d.form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.form.get()));
+    EXPECT_EQ(d.form->DefaultButton(), d.form->OkPicButton());
+    EXPECT_NE(d.form->focusWidget(), d.form->OkPicButton()) << "typing starts in a field";
+    d.form->ProxyServerEdit()->setFocus();
+    QTest::keyClick(d.form->ProxyServerEdit(), Qt::Key_Return);
+    EXPECT_FALSE(d.form->isVisible());
+    EXPECT_EQ(d.form->result(), 1);
 }

@@ -7,11 +7,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include "InternetTestSupport.h"
+#include "PlainHttpClient.h"
 
 namespace karvel::test {
 namespace {
@@ -39,7 +41,7 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(kServer)) << "karvel-matchmaker is not built";
         port_ = UnusedPort();
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(kServer, {"--listen", "127.0.0.1:" + QString::number(port_), "--db", ":memory:"});
+        server_.start(kServer, {"--listen", listen_ + ":" + QString::number(port_), "--db", ":memory:"});
         ASSERT_TRUE(server_.waitForStarted());
         // Up when it takes a connection.
         bool up = false;
@@ -90,8 +92,21 @@ protected:
         EXPECT_TRUE(waited.value("problems").toArray().isEmpty());
     }
 
+    QString listen_ = QStringLiteral("127.0.0.1");
     quint16 port_ = 0;
     QProcess server_;
+};
+
+// The server on [::], where a player may come over IPv6.
+class InternetSimDualStack : public InternetSim {
+protected:
+    void SetUp() override {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHostIPv6)) GTEST_SKIP() << "no IPv6 loopback";
+        probe.close();
+        listen_ = QStringLiteral("[::]");
+        InternetSim::SetUp();
+    }
 };
 
 // Have IP 1: the searcher connects to the listed address, where the waiting copy listens.
@@ -99,6 +114,16 @@ TEST_F(InternetSim, TheSearcherConnectsToAReachablePlayer) { Meet("1", "127.0.0.
 
 // Have IP 0: the searcher listens and invites; the invited copy connects to the inviter's address.
 TEST_F(InternetSim, AnInvitedPlayerConnectsBack) { Meet("0", "127.0.0.2", "127.0.0.1"); }
+
+// A player that reached the server over IPv6 only waits unlisted: the searcher's list is still
+// read, and two copies meet over IPv4 and play as before.
+TEST_F(InternetSimDualStack, AnIpv6WaiterLeavesTheOthersToMeetOverIpv4) {
+    const std::string body = "g=Karvel&t=wait&n=Six&ip=&gt=0&p=-1&nv=10&haveip=1\r\n";
+    TPlainHttpReply six =
+        TPlainHttpClient::Exchange("::1", port_, TPlainHttpClient::GameRequest("[::1]", port_, body), 5000);
+    ASSERT_EQ(six.status, 200) << six.error;
+    Meet("1", "127.0.0.1", "127.0.0.2");
+}
 
 }  // namespace
 }  // namespace karvel::test

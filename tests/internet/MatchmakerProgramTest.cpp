@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "MatchmakerTestServer.h"
+#include "RawHttpConnection.h"
 
 namespace karvel {
 namespace {
@@ -69,12 +71,21 @@ public:
         return -1;
     }
     void Signal(int number) { kill(pid_, number); }
+    pid_t Pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
     bool exited_ = false;
     FILE* output_ = nullptr;
 };
+
+long ResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
 
 int PortOf(const std::string& listeningLine) {
     std::size_t colon = listeningLine.rfind(':');
@@ -96,22 +107,58 @@ TEST(MatchmakerProgram, ServesOnLoopbackAndStopsOnTerm) {
     EXPECT_EQ(child.Wait(), 0);
 }
 
-TEST(MatchmakerProgram, ServesIpv6Loopback) {
+// On [::] it takes IPv4 and IPv6 clients; the game's peers speak IPv4 only, so an IPv4 client (an
+// IPv4-mapped peer here) is listed dotted, and one that came over IPv6 waits unlisted.
+TEST(MatchmakerProgram, ServesBothFamiliesOnADualStackListenerAndListsOnlyIpv4) {
     int probe = socket(AF_INET6, SOCK_STREAM, 0);
     if (probe < 0) GTEST_SKIP() << "no IPv6 on this machine";
     close(probe);
-    TMatchmakerChild child({"--listen", "[::1]:0", "--db", ":memory:"});
+    TMatchmakerChild child({"--listen", "[::]:0", "--db", ":memory:"});
     std::string line = child.ReadLine();
-    if (line.find("cannot listen") != std::string::npos) GTEST_SKIP() << "no IPv6 loopback: " << line;
-    ASSERT_NE(line.find("listening on [::1]:"), std::string::npos) << line;
+    if (line.find("cannot listen") != std::string::npos) GTEST_SKIP() << "no IPv6: " << line;
+    ASSERT_NE(line.find("listening on [::]:"), std::string::npos) << line;
     int port = PortOf(line);
-    auto send = [&](const std::string& body) {
-        return TPlainHttpClient::Exchange("::1", port, TPlainHttpClient::GameRequest("[::1]", port, body), 5000);
+    auto send = [&](const std::string& host, const std::string& body) {
+        return TPlainHttpClient::Exchange(host, port, TPlainHttpClient::GameRequest(host, port, body), 5000);
     };
-    EXPECT_EQ(send(test::WaitBody("Ann")).status, 200);
-    EXPECT_EQ(send(test::ListBody("Bob")).body, "Ann|0|0|::1|\r\n");
+    TPlainHttpReply six = send("::1", test::WaitBody("Six"));
+    if (six.status == 0) GTEST_SKIP() << "no IPv6 loopback: " << six.error;
+    EXPECT_EQ(six.status, 200);
+    EXPECT_EQ(send("127.0.0.1", test::WaitBody("Ann")).status, 200);
+    TPlainHttpReply list = send("::1", test::ListBody("Bob"));
+    EXPECT_EQ(list.status, 200);
+    EXPECT_EQ(list.body, "Ann|0|0|127.0.0.1|\r\n");
+    // Six still holds her name and gets her invitations.
+    EXPECT_EQ(send("127.0.0.1", test::WaitBody("Six")).status, 409);
+    EXPECT_EQ(send("127.0.0.1", test::InviteBody("Bob", "Six")).status, 200);
+    EXPECT_EQ(send("::1", test::WaitBody("Six")).body, "nc|127.0.0.1|Bob|0");
+    // An inviter that came over IPv6 is answered, but Ann could not connect to it.
+    EXPECT_EQ(send("::1", test::InviteBody("Cid", "Ann")).status, 200);
+    EXPECT_EQ(send("127.0.0.1", test::WaitBody("Ann")).body, "");
     child.Signal(SIGTERM);
     EXPECT_EQ(child.Wait(), 0);
+}
+
+// An endless stream of header lines costs the server the few KiB it reads before it refuses them
+// (cpp-httplib kept them all: 1.9 GB for 100 MB, and kept the memory after the connection closed).
+TEST(MatchmakerProgram, AHundredMegabytesOfHeadersOnOneConnectionGrowItByLittle) {
+    TMatchmakerChild child({"--listen", "127.0.0.1:0", "--db", ":memory:"});
+    int port = PortOf(child.ReadLine());
+    ASSERT_GT(port, 0);
+    const long before = ResidentKb(child.Pid());
+    ASSERT_GT(before, 0);
+    TRawHttpConnection flood(port, "127.0.0.2");
+    ASSERT_TRUE(flood.Send("POST /shared/netgame.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    const std::size_t total = std::size_t{100} << 20;
+    EXPECT_LT(flood.SendHeaderLines(total, 1024, 20000), total);
+    EXPECT_EQ(flood.ReadAnswer(5000), 431);
+    EXPECT_TRUE(flood.ClosedWithin(5000));
+    const long after = ResidentKb(child.Pid());
+    EXPECT_LT(after - before, 64 * 1024) << before << " KiB before, " << after << " KiB after";
+    EXPECT_EQ(TPlainHttpClient::Exchange("127.0.0.1", port,
+                                         TPlainHttpClient::GameRequest("127.0.0.1", port, test::ListBody("Bob")), 5000)
+                  .status,
+              200);
 }
 
 TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
@@ -126,6 +173,9 @@ TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--rate", "0"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-waiters", "-5"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--frobnicate"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--request-time", "0"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-header", "100"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-connections-per-address", "0"},
         {"--listen", "127.0.0.1:0", "--db"},
     };
     for (const auto& arguments : cases) {

@@ -22,18 +22,18 @@ TEST(SqliteWaiterStore, KeepsNamesThatLookLikeSqlAsPlainText) {
     TSqliteWaiterStore store(":memory:");
     const std::string tricky[] = {"x'); DROP TABLE waiters;--", "\" OR 1=1 --", "%_*", "Ann"};
     std::int64_t seen = 1000;
-    for (const std::string& name : tricky) store.Upsert(Waiter(name, seen++));
+    for (const std::string& name : tricky) EXPECT_EQ(store.Claim(Waiter(name, seen++), 0), TNameClaim::ncDone);
     std::vector<TWaiter> listed = store.List(0, "Ann", 10);
     ASSERT_EQ(listed.size(), 3u);
     for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i].name, tricky[i]);
-    EXPECT_TRUE(store.Remove("%_*"));
-    EXPECT_FALSE(store.Remove("%"));
+    EXPECT_EQ(store.Remove("%_*", "127.0.0.1", 0), TNameClaim::ncDone);
+    EXPECT_EQ(store.Remove("%", "127.0.0.1", 0), TNameClaim::ncDone);
     EXPECT_EQ(store.WaiterCount(), 3u);
 }
 
 TEST(SqliteWaiterStore, ExpiresByTimeAndListsWithinItsLimit) {
     TSqliteWaiterStore store(":memory:");
-    for (int i = 0; i < 5; ++i) store.Upsert(Waiter(std::string(1, 'w') + std::to_string(i), 1000 * i));
+    for (int i = 0; i < 5; ++i) store.Claim(Waiter(std::string(1, 'w') + std::to_string(i), 1000 * i), 0);
     EXPECT_EQ(store.List(2000, "", 10).size(), 3u);
     EXPECT_EQ(store.List(0, "", 2).size(), 2u);
     TStoredInvitation old{"w4", "a", "1.2.3.4", 0, 100};
@@ -48,6 +48,43 @@ TEST(SqliteWaiterStore, ExpiresByTimeAndListsWithinItsLimit) {
     EXPECT_EQ(taken->inviterName, "b");
     EXPECT_EQ(taken->gameType, 1);
     EXPECT_FALSE(store.TakeInvitation("w4", 0));
+}
+
+// Decided inside the store, so that servers sharing one database cannot both grant a name.
+TEST(SqliteWaiterStore, AWaitingNameBelongsToItsAddressUntilItExpires) {
+    TSqliteWaiterStore store(":memory:");
+    ASSERT_EQ(store.Claim(Waiter("Ann", 1000), 0), TNameClaim::ncDone);
+    store.AddInvitation({"Ann", "Bob", "10.0.0.2", 0, 1000});
+    TWaiter other = Waiter("Ann", 2000);
+    other.address = "127.0.0.2";
+    EXPECT_EQ(store.Claim(other, 1000), TNameClaim::ncHeldElsewhere);
+    EXPECT_EQ(store.Remove("Ann", "127.0.0.2", 1000), TNameClaim::ncHeldElsewhere);
+    ASSERT_TRUE(store.Find("Ann"));
+    EXPECT_EQ(store.Find("Ann")->address, "127.0.0.1");
+    EXPECT_EQ(store.InvitationCount(), 1u);
+
+    // Her own refresh keeps her place; once she has expired the name is free, without her invitations.
+    ASSERT_EQ(store.Claim(Waiter("Ann", 3000), 1000), TNameClaim::ncDone);
+    EXPECT_EQ(store.Find("Ann")->firstSeenMs, 1000);
+    other.lastSeenMs = other.firstSeenMs = 9000;
+    EXPECT_EQ(store.Claim(other, 3001), TNameClaim::ncDone);
+    EXPECT_EQ(store.Find("Ann")->address, "127.0.0.2");
+    EXPECT_EQ(store.Find("Ann")->firstSeenMs, 9000);
+    EXPECT_EQ(store.InvitationCount(), 0u);
+    EXPECT_EQ(store.Remove("Ann", "127.0.0.2", 9000), TNameClaim::ncDone);
+    EXPECT_FALSE(store.Find("Ann"));
+}
+
+TEST(SqliteWaiterStore, ListsOnlyWaitersWithAnIpv4Address) {
+    TSqliteWaiterStore store(":memory:");
+    TWaiter six = Waiter("Six", 1000);
+    six.address = "::1";
+    store.Claim(six, 0);
+    store.Claim(Waiter("Ann", 1001), 0);
+    std::vector<TWaiter> listed = store.List(0, "", 10);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, "Ann");
+    EXPECT_TRUE(store.Find("Six"));
 }
 
 TEST(SqliteWaiterStore, RefusesAFileThatIsNoDatabaseAndAFolderThatIsNotThere) {

@@ -31,7 +31,7 @@ public:
                                    const std::string& database = ":memory:")
         : store_(std::make_unique<TSqliteWaiterStore>(database)),
           service_(*store_, clock_, limits),
-          http_(service_, limits.maxBodyBytes, 2) {
+          http_(service_, limits, 2) {
         if (!http_.Bind("127.0.0.1", 0)) throw std::runtime_error("cannot bind a loopback port");
         thread_ = std::thread([this] {
             http_.Run();
@@ -50,10 +50,16 @@ public:
     TPlainHttpReply Send(const std::string& body) {
         return SendRaw(TPlainHttpClient::GameRequest(kHost, Port(), body));
     }
+    // from: another loopback address the request comes from (127.0.0.2, say).
+    TPlainHttpReply SendFrom(const std::string& from, const std::string& body) {
+        return TPlainHttpClient::Exchange(kHost, Port(), TPlainHttpClient::GameRequest(kHost, Port(), body), 5000,
+                                          from);
+    }
     TPlainHttpReply SendRaw(const std::string& request) {
         return TPlainHttpClient::Exchange(kHost, Port(), request, 5000);
     }
     int Port() const { return http_.Port(); }
+    std::size_t OpenConnections() { return http_.OpenConnections(); }
     TManualMatchClock& Clock() { return clock_; }
 
     static constexpr const char* kHost = "127.0.0.1";
