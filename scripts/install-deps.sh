@@ -9,7 +9,7 @@ packages=(
   libunrar-dev unrar
   libjpeg62-turbo-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libmicrohttpd-dev libsqlite3-dev
+  libmicrohttpd-dev libsqlite3-dev libpq-dev postgresql
   libpulse-dev
   fonts-liberation2
   xvfb xauth

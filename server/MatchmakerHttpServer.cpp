@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <microhttpd.h>
+#include <strings.h>
 #include <vector>
 
 #include "ClientAddress.h"
@@ -72,9 +73,15 @@ struct TMhdCallbacks {
             if (code == MHD_CONNECTION_NOTIFY_STARTED) {
                 const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
                 *socketContext = info ? server.deadlines_.Opened(info->connect_fd) : nullptr;
-            } else if (*socketContext) {
-                server.deadlines_.Closed(static_cast<TConnectionDeadlines::TEntry*>(*socketContext));
-                *socketContext = nullptr;
+                // Before the library reads anything: a PROXY header is ours to take off.
+                if (info && server.proxied_)
+                    server.proxied_->Opened(connection, info->connect_fd, TMatchmakerHttpServer::PeerOf(connection));
+            } else {
+                if (server.proxied_) server.proxied_->Closed(connection);
+                if (*socketContext) {
+                    server.deadlines_.Closed(static_cast<TConnectionDeadlines::TEntry*>(*socketContext));
+                    *socketContext = nullptr;
+                }
             }
         } catch (...) {
             *socketContext = nullptr;
@@ -122,17 +129,35 @@ struct TMhdCallbacks {
         }
     }
 
+    // Behind trusted balancers the per-address cap is ours (TProxiedClients), not the library's.
+    static MHD_Result Accept(void* cls, const sockaddr* address, socklen_t) {
+        auto& server = *static_cast<TMatchmakerHttpServer*>(cls);
+        try {
+            return server.proxied_->Admit(TClientAddress::OfPeer(address)) ? MHD_YES : MHD_NO;
+        } catch (...) {
+            return MHD_NO;
+        }
+    }
+
+    static MHD_Result ForwardedFor(void* cls, MHD_ValueKind, const char* key, const char* value) {
+        if (key && value && strcasecmp(key, "X-Forwarded-For") == 0)
+            static_cast<std::vector<std::string>*>(cls)->push_back(value);
+        return MHD_YES;
+    }
+
     // The library's own messages (a refused connection, a client that went away) are routine on an
     // Internet-facing server and would only flood the log.
     static void Log(void*, const char*, va_list) {}
 };
 
 TMatchmakerHttpServer::TMatchmakerHttpServer(TMatchmakerService& service, const TMatchmakerLimits& limits,
-                                             std::size_t threads)
+                                             std::size_t threads, const TTrustedProxies& proxies)
     : service_(service),
       limits_(limits),
       threads_(threads == 0 ? 1 : threads),
-      deadlines_(std::chrono::milliseconds(limits.requestTimeMs), std::chrono::milliseconds(limits.idleTimeMs)) {}
+      deadlines_(std::chrono::milliseconds(limits.requestTimeMs), std::chrono::milliseconds(limits.idleTimeMs)),
+      proxied_(proxies.Empty() ? nullptr
+                               : std::make_unique<TProxiedClients>(proxies, limits.maxConnectionsPerAddress)) {}
 
 TMatchmakerHttpServer::~TMatchmakerHttpServer() { Stop(); }
 
@@ -141,9 +166,17 @@ bool TMatchmakerHttpServer::Bind(const std::string& host, int port) {
     return listener_.Open(host, port, kBacklog, error);
 }
 
-std::string TMatchmakerHttpServer::ClientAddressOf(MHD_Connection* connection) const {
+std::string TMatchmakerHttpServer::PeerOf(MHD_Connection* connection) {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     return TClientAddress::OfPeer(info ? info->client_addr : nullptr);
+}
+
+std::string TMatchmakerHttpServer::ClientAddressOf(MHD_Connection* connection) const {
+    std::string peer = PeerOf(connection);
+    if (!proxied_) return peer;
+    std::vector<std::string> forwardedFor;
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &TMhdCallbacks::ForwardedFor, &forwardedFor);
+    return proxied_->ClientOf(connection, peer, forwardedFor);
 }
 
 bool TMatchmakerHttpServer::Run() {
@@ -159,7 +192,8 @@ bool TMatchmakerHttpServer::Run() {
         {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&TMhdCallbacks::Log), nullptr},
         {MHD_OPTION_LISTEN_SOCKET, listener_.Fd(), nullptr},
         {MHD_OPTION_CONNECTION_LIMIT, count(limits_.maxConnections), nullptr},
-        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, count(limits_.maxConnectionsPerAddress), nullptr},
+        // Every balanced connection comes from a balancer: per address, ours decides (TProxiedClients).
+        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, proxied_ ? 0 : count(limits_.maxConnectionsPerAddress), nullptr},
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, count(pool), nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, inactivity, nullptr},
         {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&TMhdCallbacks::Connection), this},
@@ -168,9 +202,9 @@ bool TMatchmakerHttpServer::Run() {
     };
     if (threads_ > 1) options.push_back({MHD_OPTION_THREAD_POOL_SIZE, count(threads_), nullptr});
     options.push_back({MHD_OPTION_END, 0, nullptr});
-    MHD_Daemon* daemon =
-        MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC, 0, nullptr, nullptr,
-                         &TMhdCallbacks::Request, this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    MHD_Daemon* daemon = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC, 0,
+                                          proxied_ ? &TMhdCallbacks::Accept : nullptr, this, &TMhdCallbacks::Request,
+                                          this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     if (!daemon) return false;
     {
         std::unique_lock lock(mutex_);
@@ -178,11 +212,11 @@ bool TMatchmakerHttpServer::Run() {
         stopped_.wait(lock, [this] { return stopRequested_; });
         running_ = false;
     }
-    // Quiescing hands the listening socket back, so it is closed once, by its owner; when it cannot,
-    // stopping closes it.
-    if (MHD_quiesce_daemon(daemon) == MHD_INVALID_SOCKET) listener_.Release();
+    // Stopping closes the listening socket, so its owner lets go of it first. Not quiesced: with a
+    // pool of epoll threads, MHD_quiesce_daemon races them and now and then aborts the process
+    // ("Failed to remove listen FD from epoll set", seen in the sanitizer build's tests).
+    listener_.Release();
     MHD_stop_daemon(daemon);
-    listener_.Close();
     return true;
 }
 

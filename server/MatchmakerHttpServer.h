@@ -9,6 +9,8 @@
 #include "ConnectionDeadlines.h"
 #include "ListeningSocket.h"
 #include "MatchmakerLimits.h"
+#include "ProxiedClients.h"
+#include "TrustedProxies.h"
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -25,7 +27,9 @@ struct TMhdCallbacks;
 // deadlines), the header and body sizes (431 and 413, then the connection is closed).
 class TMatchmakerHttpServer {
 public:
-    TMatchmakerHttpServer(TMatchmakerService& service, const TMatchmakerLimits& limits, std::size_t threads);
+    // With trusted proxies, requests from them may name their client (TProxiedClients).
+    TMatchmakerHttpServer(TMatchmakerService& service, const TMatchmakerLimits& limits, std::size_t threads,
+                          const TTrustedProxies& proxies = TTrustedProxies());
     ~TMatchmakerHttpServer();
 
     // host is an address ("127.0.0.1", "::1", "0.0.0.0", "::"); port 0 picks a free one. False when it cannot.
@@ -43,8 +47,9 @@ private:
     friend struct TMhdCallbacks;
 
     // The one place a request's client address is decided: the rate limit, the name rule and the
-    // lists all key on it. Today it is the TCP peer.
+    // lists all key on it. The TCP peer, unless that is a trusted proxy that names the client.
     std::string ClientAddressOf(MHD_Connection* connection) const;
+    static std::string PeerOf(MHD_Connection* connection);
 
     TMatchmakerService& service_;
     const TMatchmakerLimits limits_;
@@ -55,6 +60,7 @@ private:
     std::condition_variable stopped_;
     bool running_ = false;
     bool stopRequested_ = false;
+    const std::unique_ptr<TProxiedClients> proxied_;
 };
 
 }  // namespace karvel

@@ -57,9 +57,13 @@ bool ParseListen(const std::string& text, std::string& host, int& port) {
 }  // namespace
 
 std::string TMatchmakerOptionsParser::Usage() {
-    return "usage: karvel-matchmaker --listen ADDRESS:PORT --db FILE|:memory: [options]\n"
+    return "usage: karvel-matchmaker --listen ADDRESS:PORT --db FILE|:memory:|postgresql://... [options]\n"
            "  --listen ADDRESS:PORT            numeric address, IPv6 in brackets ([::1]:8088); port 0 picks one\n"
-           "  --db FILE|:memory:               SQLite database of the waiting players\n"
+           "  --db FILE|:memory:               SQLite database of the waiting players (one server)\n"
+           "  --db postgresql://...            PostgreSQL database that several servers share (a libpq URI)\n"
+           "  --db-connections N               PostgreSQL connections at most (as many as --threads)\n"
+           "  --trusted-proxy ADDRESS          a load balancer whose PROXY header or X-Forwarded-For names\n"
+           "                                   the client (numeric; once per balancer)\n"
            "  --threads N                      threads serving connections, each an event loop (8)\n"
            "  --rate R                         requests per second per client address (2)\n"
            "  --burst N                        requests a client address may send at once (30)\n"
@@ -103,6 +107,8 @@ TMatchmakerOptionsParser::TResult TMatchmakerOptionsParser::Parse(const std::vec
              return !value.empty();
          }},
         {"--threads", count(options.threads, 1)},
+        {"--db-connections", count(options.databaseConnections, 1)},
+        {"--trusted-proxy", [&](const std::string& value) { return options.trustedProxies.Add(value); }},
         {"--rate", [&](const std::string& value) { return ParseRate(value, limits.requestsPerSecond); }},
         {"--burst", [&](const std::string& value) { return ParseRate(value, limits.requestBurst); }},
         {"--max-addresses", count(limits.maxTrackedAddresses, 1)},
@@ -150,7 +156,7 @@ TMatchmakerOptionsParser::TResult TMatchmakerOptionsParser::Parse(const std::vec
         return result;
     }
     if (options.database.empty()) {
-        result.error = "--db FILE|:memory: is required";
+        result.error = "--db FILE|:memory:|postgresql://... is required";
         return result;
     }
     result.ok = true;

@@ -30,17 +30,26 @@ bool TMatchmakerService::IsIpv4(const std::string& address) {
 
 TMatchAnswer TMatchmakerService::Handle(const std::string& peer, std::string_view method, std::string_view target,
                                         std::string_view body) {
-    std::lock_guard lock(mutex_);
     std::int64_t now = clock_.NowMs();
-    // Garbage costs a token like anything else.
-    if (!rateLimiter_.Allow(peer, now)) return Answer(429, "too many requests\n");
+    bool expire = false;
+    {
+        std::lock_guard lock(mutex_);
+        // Garbage costs a token like anything else.
+        if (!rateLimiter_.Allow(peer, now)) return Answer(429, "too many requests\n");
+        // Lists and invitations check the times themselves; expiry only keeps the tables small.
+        if (!expired_ || now - lastExpiryMs_ >= 1000 || now < lastExpiryMs_) {
+            expire = true;
+            expired_ = true;
+            lastExpiryMs_ = now;
+        }
+    }
     if (method != "POST") return Answer(400, "only POST is served\n");
     if (target != kPath) return Answer(400, "unknown path\n");
     if (body.size() > limits_.maxBodyBytes) return Answer(413, "request too large\n");
     TMatchParseResult parsed = TMatchRequestParser::Parse(body);
     if (!parsed.ok) return Answer(400, parsed.error + "\n");
     try {
-        ExpireNowAndThen(now);
+        if (expire) store_.Expire(now - limits_.waiterLifetimeMs, now - limits_.invitationLifetimeMs);
         switch (parsed.request.kind) {
             case TMatchRequestKind::mkWait:
                 return Wait(parsed.request, peer, now);
@@ -51,6 +60,9 @@ TMatchAnswer TMatchmakerService::Handle(const std::string& peer, std::string_vie
             case TMatchRequestKind::mkRemove:
                 return Remove(parsed.request, peer, now);
         }
+    } catch (const EStoreUnavailable&) {
+        // The store says so itself, once per outage.
+        return Answer(503, "database unavailable\n");
     } catch (const EStoreError& error) {
         std::cerr << "karvel-matchmaker: " << error.what() << '\n';
         return Answer(500, "storage error\n");
@@ -58,17 +70,7 @@ TMatchAnswer TMatchmakerService::Handle(const std::string& peer, std::string_vie
     return Answer(500, "unhandled request\n");
 }
 
-void TMatchmakerService::ExpireNowAndThen(std::int64_t now) {
-    // Lists and invitations check the times themselves; this only keeps the tables small.
-    if (expired_ && now - lastExpiryMs_ < 1000 && now >= lastExpiryMs_) return;
-    store_.Expire(now - limits_.waiterLifetimeMs, now - limits_.invitationLifetimeMs);
-    expired_ = true;
-    lastExpiryMs_ = now;
-}
-
 TMatchAnswer TMatchmakerService::Wait(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
-    if (!store_.Find(request.name) && store_.WaiterCount() >= limits_.maxWaiters)
-        return Answer(503, "too many waiting players\n");
     TWaiter waiter;
     waiter.name = request.name;
     waiter.gameType = request.gameType;
@@ -79,7 +81,14 @@ TMatchAnswer TMatchmakerService::Wait(const TMatchRequest& request, const std::s
     // One who comes back after being forgotten queues again at the end of the list.
     waiter.firstSeenMs = now;
     waiter.lastSeenMs = now;
-    if (store_.Claim(waiter, now - limits_.waiterLifetimeMs) == TNameClaim::ncHeldElsewhere) return NameHeldElsewhere();
+    switch (store_.Claim(waiter, now - limits_.waiterLifetimeMs, limits_.maxWaiters)) {
+        case TNameClaim::ncDone:
+            break;
+        case TNameClaim::ncHeldElsewhere:
+            return NameHeldElsewhere();
+        case TNameClaim::ncFull:
+            return Answer(503, "too many waiting players\n");
+    }
 
     std::optional<TStoredInvitation> invitation =
         store_.TakeInvitation(request.name, now - limits_.invitationLifetimeMs);
@@ -98,26 +107,34 @@ TMatchAnswer TMatchmakerService::List(const TMatchRequest& request, std::int64_t
 }
 
 TMatchAnswer TMatchmakerService::Invite(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
-    std::optional<TWaiter> invitee = store_.Find(request.invitedName);
-    // An invitation nobody will ever collect would only take room.
-    if (!invitee || invitee->lastSeenMs < now - limits_.waiterLifetimeMs)
-        return Answer(404, "no such waiting player\n");
-    // The invited game connects over IPv4 only: an inviter that came over IPv6 is answered, not relayed.
-    if (!IsIpv4(peer)) return Answer(200, "");
-    if (!store_.HasInvitation(request.invitedName, request.name)) {
-        // Refused rather than evicted: an invitation the server accepted is never dropped for room.
-        if (store_.InvitationCountFor(request.invitedName) >= limits_.maxInvitationsPerWaiter)
-            return Answer(503, "too many invitations for this player\n");
-        if (store_.InvitationCount() >= limits_.maxInvitations) return Answer(503, "too many invitations\n");
-    }
     TStoredInvitation invitation;
     invitation.invitee = request.invitedName;
     invitation.inviterName = request.name;
     invitation.inviterAddress = peer;
     invitation.gameType = request.gameType;
     invitation.createdMs = now;
-    store_.AddInvitation(invitation);
-    return Answer(200, "");
+    // The invited game connects over IPv4 only: an inviter that came over IPv6 is answered, not relayed.
+    if (!IsIpv4(peer)) {
+        // Still told when nobody of that name waits.
+        std::optional<TWaiter> invitee = store_.Find(request.invitedName);
+        if (!invitee || invitee->lastSeenMs < now - limits_.waiterLifetimeMs)
+            return Answer(404, "no such waiting player\n");
+        return Answer(200, "");
+    }
+    switch (store_.Invite(invitation, now - limits_.waiterLifetimeMs, limits_.maxInvitationsPerWaiter,
+                          limits_.maxInvitations)) {
+        case TInvitationOutcome::ioStored:
+            return Answer(200, "");
+        // An invitation nobody will ever collect would only take room.
+        case TInvitationOutcome::ioNoSuchWaiter:
+            return Answer(404, "no such waiting player\n");
+        // Refused rather than evicted: an invitation the server accepted is never dropped for room.
+        case TInvitationOutcome::ioWaiterFull:
+            return Answer(503, "too many invitations for this player\n");
+        case TInvitationOutcome::ioTableFull:
+            return Answer(503, "too many invitations\n");
+    }
+    return Answer(500, "unhandled request\n");
 }
 
 TMatchAnswer TMatchmakerService::Remove(const TMatchRequest& request, const std::string& peer, std::int64_t now) {

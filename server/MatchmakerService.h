@@ -19,7 +19,8 @@ struct TMatchAnswer {
     std::string body;
 };
 
-// The matchmaking itself, free of HTTP: one call per request, from any thread (calls are serialised).
+// The matchmaking itself, free of HTTP: one call per request, from any number of threads at once;
+// the store keeps each request's reads and writes together.
 class TMatchmakerService {
 public:
     static constexpr std::string_view kPath = "/shared/netgame.php";
@@ -39,9 +40,8 @@ private:
     TMatchAnswer List(const TMatchRequest& request, std::int64_t now);
     TMatchAnswer Invite(const TMatchRequest& request, const std::string& peer, std::int64_t now);
     TMatchAnswer Remove(const TMatchRequest& request, const std::string& peer, std::int64_t now);
-    void ExpireNowAndThen(std::int64_t now);
 
-    std::mutex mutex_;
+    std::mutex mutex_;  // the rate limiter and the expiry time
     TWaiterStore& store_;
     TMatchClock& clock_;
     TMatchmakerLimits limits_;

@@ -10,9 +10,9 @@
 #include "MatchmakerHttpServer.h"
 #include "MatchmakerOptions.h"
 #include "MatchmakerService.h"
-#include "SqliteWaiterStore.h"
 #include "StoreError.h"
 #include "SystemMatchClock.h"
+#include "WaiterStoreFactory.h"
 
 int main(int argc, char** argv) {
     using namespace karvel;
@@ -52,16 +52,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::unique_ptr<TSqliteWaiterStore> store;
+    std::unique_ptr<TWaiterStore> store;
     try {
-        store = std::make_unique<TSqliteWaiterStore>(options.database);
+        // No more connections than request threads could use at once.
+        store = TWaiterStoreFactory::Open(options.database,
+                                          options.databaseConnections ? options.databaseConnections : options.threads);
     } catch (const EStoreError& error) {
         std::cerr << "karvel-matchmaker: " << error.what() << "\n";
         return 1;
     }
     TSystemMatchClock clock;
     TMatchmakerService service(*store, clock, options.limits);
-    TMatchmakerHttpServer server(service, options.limits, options.threads);
+    TMatchmakerHttpServer server(service, options.limits, options.threads, options.trustedProxies);
     bool ipv6 = options.host.find(':') != std::string::npos;
     std::string shownHost = ipv6 ? "[" + options.host + "]" : options.host;
     if (!server.Bind(options.host, options.port)) {

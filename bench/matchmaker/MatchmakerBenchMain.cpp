@@ -1,12 +1,14 @@
 // karvel-matchmaker-bench: the matchmaking server under the load of many waiting players.
 // By hand only (never a test): build/bin/karvel-matchmaker-bench --waiters 10000
-// It starts build/bin/karvel-matchmaker itself on 127.0.0.1 and talks to nothing else.
+// It starts build/bin/karvel-matchmaker itself on 127.0.0.1 (--servers N of them on one PostgreSQL
+// database given by --db) and talks to nothing else.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -17,7 +19,9 @@
 #include "../window/ProcessStatus.h"
 #include "HostileConnections.h"
 #include "MatchmakerLoad.h"
+#include "PostgresWaiterStore.h"
 #include "RawHttpConnection.h"
+#include "WaiterStoreFactory.h"
 
 namespace {
 
@@ -72,8 +76,9 @@ int Usage(const char* error) {
     if (error) std::cerr << "karvel-matchmaker-bench: " << error << "\n";
     std::cerr << "usage: karvel-matchmaker-bench [--waiters N] [--searchers N] [--poll SECONDS] [--search SECONDS]\n"
                  "         [--duration SECONDS] [--saturate SECONDS] [--threads N] [--server-threads N]\n"
-                 "         [--db FILE|:memory:] [--server PATH]\n"
+                 "         [--db FILE|:memory:|postgresql://...] [--servers N] [--server PATH]\n"
                  "         [--slow N] [--idle N] [--header-flood MIB] [--server-option OPTION=VALUE]...\n"
+                 "  --servers N      N servers on one PostgreSQL database (--db), the requests taking turns\n"
                  "  --slow N         N connections beside the load that send a byte every 2 s and never finish\n"
                  "  --idle N         N kept-alive connections beside the load, idle after one request\n"
                  "  --header-flood M first try M MiB of header lines on one connection, with the server's memory\n";
@@ -85,6 +90,7 @@ int Usage(const char* error) {
 int main(int argc, char** argv) {
     MatchmakerLoadPlan plan;
     int serverThreads = 4;
+    int serverCount = 1;
     std::string database = ":memory:";
     std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
     std::string serverProgram = (self.parent_path() / "karvel-matchmaker").string();
@@ -115,6 +121,7 @@ int main(int argc, char** argv) {
         else if (option == "--saturate") plan.saturateSeconds = number;
         else if (option == "--threads") plan.threads = static_cast<int>(number);
         else if (option == "--server-threads") serverThreads = static_cast<int>(number);
+        else if (option == "--servers") serverCount = static_cast<int>(number);
         else if (option == "--slow") slow = static_cast<int>(number);
         else if (option == "--idle") idle = static_cast<int>(number);
         else if (option == "--header-flood") floodMiB = number;
@@ -127,14 +134,16 @@ int main(int argc, char** argv) {
     if (plan.durationSeconds > 600 || plan.saturateSeconds > 120) return Usage("--duration <= 600, --saturate <= 120");
     if (plan.pollSeconds <= 0 || plan.pollSeconds >= 90 || plan.searchSeconds <= 0)
         return Usage("--poll is below the server's 90 s waiter lifetime, --search above 0");
+    if (serverCount < 1 || serverCount > 4) return Usage("--servers is 1 to 4");
+    if (serverCount > 1 && !karvel::TPostgresWaiterStore::IsUri(database))
+        return Usage("several servers share a postgresql:// database (--db URI)");
     if (slow > 10000 || idle > 10000 || floodMiB > 1024)
         return Usage("--slow and --idle <= 10000, --header-flood <= 1024");
     if (!searchersGiven) plan.searchers = std::max(2, plan.waiters / 100);
 
-    std::string outputFile =
-        (std::filesystem::temp_directory_path() / ("karvel-matchmaker-bench-" + std::to_string(getpid()) + ".log"))
-            .string();
-    // Every simulated player comes from 127.0.0.1, so the per-address rate is lifted for the bench.
+    std::vector<std::string> outputFiles;
+    // Every simulated player comes from 127.0.0.1, so the per-address rate and connection caps are
+    // lifted for the bench. The bounds leave room for what an earlier run left in a shared database.
     std::vector<std::string> command = {serverProgram,
                                         "--listen",
                                         "127.0.0.1:0",
@@ -146,10 +155,12 @@ int main(int argc, char** argv) {
                                         "1000000000",
                                         "--burst",
                                         "1000000000",
+                                        "--max-connections-per-address",
+                                        "4000",
                                         "--max-waiters",
-                                        std::to_string(plan.waiters + plan.searchers + 16),
+                                        std::to_string(3 * (plan.waiters + plan.searchers) + 16),
                                         "--max-invitations",
-                                        std::to_string(plan.waiters + 16)};
+                                        std::to_string(3 * plan.waiters + 16)};
     command.insert(command.end(), serverOptions.begin(), serverOptions.end());
     // The connections beside the load are descriptors here too.
     rlimit files{};
@@ -157,33 +168,48 @@ int main(int argc, char** argv) {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
     }
-    ChildProcess server;
-    if (!server.Start(command, ChildProcess::CurrentEnvironment(), outputFile)) {
-        std::cerr << "karvel-matchmaker-bench: cannot start " << serverProgram << "\n";
-        return 1;
+    std::vector<std::unique_ptr<ChildProcess>> servers;
+    std::vector<int> ports;
+    auto stopAll = [&] {
+        for (auto& server : servers) server->Stop();
+    };
+    for (int n = 0; n < serverCount; ++n) {
+        std::string outputFile =
+            (std::filesystem::temp_directory_path() /
+             ("karvel-matchmaker-bench-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".log"))
+                .string();
+        servers.push_back(std::make_unique<ChildProcess>());
+        outputFiles.push_back(outputFile);
+        if (!servers.back()->Start(command, ChildProcess::CurrentEnvironment(), outputFile)) {
+            std::cerr << "karvel-matchmaker-bench: cannot start " << serverProgram << "\n";
+            stopAll();
+            return 1;
+        }
+        int port = WaitForPort(outputFile, *servers.back());
+        if (port <= 0) {
+            std::cerr << "karvel-matchmaker-bench: the server did not start listening (see " << outputFile << ")\n";
+            stopAll();
+            return 1;
+        }
+        ports.push_back(port);
+        std::printf("server %d: %s on 127.0.0.1:%d, %d request threads; idle RSS %ld KiB\n", n + 1,
+                    serverProgram.c_str(), port, serverThreads, CurrentRssKb(servers.back()->Pid()));
     }
-    int port = WaitForPort(outputFile, server);
-    if (port <= 0) {
-        std::cerr << "karvel-matchmaker-bench: the server did not start listening (see " << outputFile << ")\n";
-        server.Stop();
-        return 1;
-    }
-    long idleRss = CurrentRssKb(server.Pid());
-    std::printf("server %s on 127.0.0.1:%d, database %s, %d request threads; idle RSS %ld KiB\n", serverProgram.c_str(),
-                port, database.c_str(), serverThreads, idleRss);
+    std::printf("database %s\n", karvel::TWaiterStoreFactory::Shown(database).c_str());
     std::printf(
         "%d waiters polling every %g s, %d searchers listing and inviting every %g s, for %g s on %d "
-        "client threads; HTTP/1.0, a connection per request\n",
-        plan.waiters, plan.pollSeconds, plan.searchers, plan.searchSeconds, plan.durationSeconds, plan.threads);
+        "client threads; HTTP/1.0, a connection per request%s\n",
+        plan.waiters, plan.pollSeconds, plan.searchers, plan.searchSeconds, plan.durationSeconds, plan.threads,
+        serverCount > 1 ? ", requests taking turns among the servers" : "");
 
-    if (floodMiB > 0) TryHeaderFlood(port, server.Pid(), static_cast<std::size_t>(floodMiB * 1024 * 1024));
+    if (floodMiB > 0) TryHeaderFlood(ports[0], servers[0]->Pid(), static_cast<std::size_t>(floodMiB * 1024 * 1024));
     std::vector<std::unique_ptr<HostileConnections>> hostile;
     if (slow > 0)
         hostile.push_back(
-            std::make_unique<HostileConnections>("127.0.0.1", port, HostileConnections::Kind::Slow, slow));
+            std::make_unique<HostileConnections>("127.0.0.1", ports[0], HostileConnections::Kind::Slow, slow));
     if (idle > 0)
         hostile.push_back(
-            std::make_unique<HostileConnections>("127.0.0.1", port, HostileConnections::Kind::Idle, idle));
+            std::make_unique<HostileConnections>("127.0.0.1", ports[0], HostileConnections::Kind::Idle, idle));
     for (auto& connections : hostile) connections->Start();
     if (!hostile.empty()) {
         // Let them all be open before the load begins.
@@ -191,15 +217,17 @@ int main(int argc, char** argv) {
         for (auto& connections : hostile) std::printf("beside the load: %d connections open\n", connections->Open());
     }
 
-    MatchmakerLoad load("127.0.0.1", port, plan);
+    MatchmakerLoad load("127.0.0.1", ports, plan);
     MatchmakerPhaseFigures steady = load.RunSteady();
-    long steadyRss = CurrentRssKb(server.Pid());
+    std::vector<long> steadyRss;
+    for (auto& server : servers) steadyRss.push_back(CurrentRssKb(server->Pid()));
     PrintPhase("steady", steady);
     std::printf("invitations sent %lld, received %lld, lost %lld, unexpected %lld\n",
                 static_cast<long long>(load.InvitationsSent()), static_cast<long long>(load.InvitationsReceived()),
                 static_cast<long long>(load.InvitationsOutstanding()),
                 static_cast<long long>(load.InvitationsUnexpected()));
-    std::printf("server RSS after the steady phase %ld KiB\n", steadyRss);
+    for (std::size_t n = 0; n < servers.size(); ++n)
+        std::printf("server %zu RSS after the steady phase %ld KiB\n", n + 1, steadyRss[n]);
     if (plan.saturateSeconds > 0) {
         MatchmakerPhaseFigures saturate = load.RunSaturate();
         PrintPhase("saturate", saturate);
@@ -210,11 +238,13 @@ int main(int argc, char** argv) {
                     connections->Open(), static_cast<long long>(connections->ClosedByServer()),
                     static_cast<long long>(connections->Answered()));
     }
-    long peakRss = ProcessStatus::PeakRssKb(server.Pid());
-    std::int64_t cpu = ProcessStatus::CpuNanoseconds(server.Pid());
-    std::printf("server RSS now %ld KiB, peak %ld KiB, CPU %.1f s\n", CurrentRssKb(server.Pid()), peakRss, cpu / 1e9);
-    server.Stop();
-    std::filesystem::remove(outputFile);
+    for (std::size_t n = 0; n < servers.size(); ++n) {
+        pid_t pid = servers[n]->Pid();
+        std::printf("server %zu RSS now %ld KiB, peak %ld KiB, CPU %.1f s\n", n + 1, CurrentRssKb(pid),
+                    ProcessStatus::PeakRssKb(pid), ProcessStatus::CpuNanoseconds(pid) / 1e9);
+    }
+    stopAll();
+    for (const std::string& file : outputFiles) std::filesystem::remove(file);
     bool lost = load.InvitationsOutstanding() != 0 || load.InvitationsUnexpected() != 0;
     return lost || steady.failures != 0 ? 1 : 0;
 }

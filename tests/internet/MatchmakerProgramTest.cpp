@@ -10,74 +10,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "MatchmakerChild.h"
 #include "MatchmakerTestServer.h"
 #include "RawHttpConnection.h"
 
 namespace karvel {
 namespace {
 
-const std::string kProgram = std::string(KARVEL_BUILD_DIR) + "/bin/karvel-matchmaker";
-
-// The built karvel-matchmaker as a child of the test, its stdout and stderr read through a pipe.
-class TMatchmakerChild {
-public:
-    explicit TMatchmakerChild(const std::vector<std::string>& arguments) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(pipeFds[1], 1);
-            dup2(pipeFds[1], 2);
-            close(pipeFds[0]);
-            close(pipeFds[1]);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(kProgram.c_str()));
-            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(kProgram.c_str(), argv.data());
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        output_ = fdopen(pipeFds[0], "r");
-    }
-    ~TMatchmakerChild() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_) fclose(output_);
-    }
-
-    // The next line it prints; empty at its end.
-    std::string ReadLine() {
-        char buffer[1024];
-        return fgets(buffer, sizeof(buffer), output_) ? std::string(buffer) : std::string();
-    }
-    std::string ReadAll() {
-        std::string all, line;
-        while (!(line = ReadLine()).empty()) all += line;
-        return all;
-    }
-    // Its exit status; -1 when it had to be killed after a few seconds.
-    int Wait() {
-        for (int i = 0; i < 500; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-    void Signal(int number) { kill(pid_, number); }
-    pid_t Pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    FILE* output_ = nullptr;
-};
+using test::TMatchmakerChild;
 
 long ResidentKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -87,16 +27,11 @@ long ResidentKb(pid_t pid) {
     return -1;
 }
 
-int PortOf(const std::string& listeningLine) {
-    std::size_t colon = listeningLine.rfind(':');
-    return colon == std::string::npos ? -1 : std::atoi(listeningLine.c_str() + colon + 1);
-}
-
 TEST(MatchmakerProgram, ServesOnLoopbackAndStopsOnTerm) {
     TMatchmakerChild child({"--listen", "127.0.0.1:0", "--db", ":memory:"});
     std::string line = child.ReadLine();
     ASSERT_NE(line.find("listening on 127.0.0.1:"), std::string::npos) << line;
-    int port = PortOf(line);
+    int port = TMatchmakerChild::PortOf(line);
     auto send = [&](const std::string& body) {
         return TPlainHttpClient::Exchange("127.0.0.1", port, TPlainHttpClient::GameRequest("127.0.0.1", port, body),
                                           5000);
@@ -117,7 +52,7 @@ TEST(MatchmakerProgram, ServesBothFamiliesOnADualStackListenerAndListsOnlyIpv4) 
     std::string line = child.ReadLine();
     if (line.find("cannot listen") != std::string::npos) GTEST_SKIP() << "no IPv6: " << line;
     ASSERT_NE(line.find("listening on [::]:"), std::string::npos) << line;
-    int port = PortOf(line);
+    int port = TMatchmakerChild::PortOf(line);
     auto send = [&](const std::string& host, const std::string& body) {
         return TPlainHttpClient::Exchange(host, port, TPlainHttpClient::GameRequest(host, port, body), 5000);
     };
@@ -143,7 +78,7 @@ TEST(MatchmakerProgram, ServesBothFamiliesOnADualStackListenerAndListsOnlyIpv4) 
 // (cpp-httplib kept them all: 1.9 GB for 100 MB, and kept the memory after the connection closed).
 TEST(MatchmakerProgram, AHundredMegabytesOfHeadersOnOneConnectionGrowItByLittle) {
     TMatchmakerChild child({"--listen", "127.0.0.1:0", "--db", ":memory:"});
-    int port = PortOf(child.ReadLine());
+    int port = TMatchmakerChild::PortOf(child.ReadLine());
     ASSERT_GT(port, 0);
     const long before = ResidentKb(child.Pid());
     ASSERT_GT(before, 0);
@@ -173,6 +108,9 @@ TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--rate", "0"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-waiters", "-5"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--frobnicate"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--trusted-proxy", "balancer.example"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--trusted-proxy", "10.0.0.0/8"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--db-connections", "0"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--request-time", "0"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-header", "100"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-connections-per-address", "0"},
@@ -188,7 +126,7 @@ TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
 
 TEST(MatchmakerProgram, ExitsNonZeroWhenItCannotListenOrOpenTheDatabase) {
     TMatchmakerChild first({"--listen", "127.0.0.1:0", "--db", ":memory:"});
-    int port = PortOf(first.ReadLine());
+    int port = TMatchmakerChild::PortOf(first.ReadLine());
     ASSERT_GT(port, 0);
     TMatchmakerChild second({"--listen", "127.0.0.1:" + std::to_string(port), "--db", ":memory:"});
     std::string output = second.ReadAll();

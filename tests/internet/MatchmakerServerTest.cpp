@@ -2,6 +2,7 @@
 
 #include "MatchmakerTestServer.h"
 #include "RawHttpConnection.h"
+#include "SqliteWaiterStore.h"
 
 namespace karvel {
 namespace {

@@ -10,7 +10,7 @@
 #include "MatchmakerLimits.h"
 #include "MatchmakerService.h"
 #include "PlainHttpClient.h"
-#include "SqliteWaiterStore.h"
+#include "WaiterStoreFactory.h"
 
 namespace karvel::test {
 
@@ -24,14 +24,16 @@ private:
     std::atomic<std::int64_t> now_ = 1'700'000'000'000;
 };
 
-// The whole server in this process, on a free loopback port, with a clock of the test's own.
+// The whole server in this process, on a free loopback port, with a clock of the test's own; its
+// database is an SQLite file or ":memory:", or a PostgreSQL URI.
 class TMatchmakerTestServer {
 public:
     explicit TMatchmakerTestServer(const TMatchmakerLimits& limits = TMatchmakerLimits(),
-                                   const std::string& database = ":memory:")
-        : store_(std::make_unique<TSqliteWaiterStore>(database)),
+                                   const std::string& database = ":memory:",
+                                   const TTrustedProxies& proxies = TTrustedProxies())
+        : store_(TWaiterStoreFactory::Open(database, 4)),
           service_(*store_, clock_, limits),
-          http_(service_, limits, 2) {
+          http_(service_, limits, 2, proxies) {
         if (!http_.Bind("127.0.0.1", 0)) throw std::runtime_error("cannot bind a loopback port");
         thread_ = std::thread([this] {
             http_.Run();
@@ -66,7 +68,7 @@ public:
 
 private:
     TManualMatchClock clock_;
-    std::unique_ptr<TSqliteWaiterStore> store_;
+    std::unique_ptr<TWaiterStore> store_;
     TMatchmakerService service_;
     TMatchmakerHttpServer http_;
     std::atomic<bool> runEnded_ = false;
