@@ -17,6 +17,7 @@
 #include "PaintKit.h"
 #include "SkinConfigWriter.h"
 #include "SkinOutput.h"
+#include "platform/QuietRuntimeDir.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     }
     // Fonts need a GUI application, never a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    karvel::QuietMissingRuntimeDir();
     QGuiApplication app(argc, argv);
     try {
         const QString folder = QString::fromLocal8Bit(argv[1]);

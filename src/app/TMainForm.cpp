@@ -214,7 +214,9 @@ void TMainForm::BuildFirstGame() {
         return;
     }
     Guarded(start);
-    ShowInfo(ikError, notice);
+    // Said once the window is up and placed, as the other start-up problems are.
+    QMetaObject::invokeMethod(
+        this, [this, notice] { Guarded([&] { ShowInfo(ikError, notice); }); }, Qt::QueuedConnection);
 }
 
 void TMainForm::FormDestroy() {

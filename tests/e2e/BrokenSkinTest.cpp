@@ -146,8 +146,8 @@ TEST_F(StoredSkinWindow, OneThatUnpacksButDoesNotLoadIsSaidOnceAndTheStandardSki
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 
     // The next start says nothing and goes straight to the setup dialog.
-    GameWindow::TearDown();
-    GameWindow::SetUp();
+    CloseWindow();
+    StartWindow();
     ASSERT_TRUE(AdvanceUntil([&] { return Human().GetStage() == psSetShips; }, 5000));
     ASSERT_EQ(clicker_->SeenDialogs().size(), 1u) << clicker_->SeenDialogs()[0].text.toStdString();
     EXPECT_EQ(clicker_->SeenDialogs()[0].kind, ModalClicker::Setup);

@@ -76,7 +76,13 @@ struct Cell {
 // reach a handler's guard are collected instead of shown.
 class GameWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartWindow(); }
+    // The settings a test's game stored (an opponent, a skin) must not reach the next test.
+    void TearDown() override {
+        CloseWindow();
+        QFile::remove(TAppPaths::SettingsFile());
+    }
+    void StartWindow() {
         SetErrorPresenter([this](const QString& message) { errors_ << message; });
         clicker_ = std::make_unique<ModalClicker>(kTypedName);
         form_ = std::make_unique<TMainForm>(scheduler_, nullptr, std::make_unique<RecordingSound>(sound_));
@@ -85,7 +91,7 @@ protected:
         // The game's own generator, seeded again so every run plays the same game.
         form_->Controller().Random().Seed(20240611);
     }
-    void TearDown() override {
+    void CloseWindow() {
         form_.reset();
         clicker_.reset();
         SetErrorPresenter(nullptr);
@@ -323,11 +329,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(settings);
         file.close();
-        GameWindow::SetUp();
-    }
-    void TearDown() override {
-        GameWindow::TearDown();
-        QFile::remove(TAppPaths::SettingsFile());
+        StartWindow();
     }
 };
 

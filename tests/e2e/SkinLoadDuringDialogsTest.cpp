@@ -48,20 +48,22 @@ TEST_F(SkinLoadDuringDialogs, TheSoundDialogsFileBrowserOutlivesASkinChange) {
     QPointer<TChangeSoundForm> sound = form_->MenuDialogs().SoundForm();
     enum { Opening, Browsing, Browsed, Closed } step = Opening;
     clicker_->SetInterceptor([&](QWidget* modal) {
-        if (modal == sound && step == Opening) {
-            step = Browsing;
-            Later(sound, [&] { ModalClicker::Click(sound->OpenPicButton()); });
+        // The sound dialog is this test's alone: the clicker must not close it while the file
+        // dialog is still on its way.
+        if (modal == sound) {
+            if (step == Opening) {
+                step = Browsing;
+                Later(sound, [&] { ModalClicker::Click(sound->OpenPicButton()); });
+            } else if (step == Browsed) {
+                step = Closed;
+                ModalClicker::Click(sound->CancelPicButton());
+            }
             return true;
         }
         if (auto* files = qobject_cast<QFileDialog*>(modal); files && step == Browsing) {
             step = Browsed;
             scheduler_.AdvanceBy(1000);  // the game timer's tick unpacks and loads the new skin
             files->reject();
-            return true;
-        }
-        if (modal == sound && step == Browsed) {
-            step = Closed;
-            ModalClicker::Click(sound->CancelPicButton());
             return true;
         }
         return false;
@@ -81,9 +83,12 @@ TEST_F(SkinLoadDuringDialogs, TheSkinDialogsQuestionIsAnsweredAsThePlayerAnswers
     QPointer<TChangeSkinForm> skin = form_->MenuDialogs().SkinForm();
     bool asked = false;
     clicker_->SetInterceptor([&](QWidget* modal) {
-        if (modal == skin && skin->PathEdit()->text() != other) {
-            skin->BrowseTo(other);
-            Later(skin, [&] { ModalClicker::Click(skin->OkPicButton()); });
+        // The skin dialog is this test's alone; its OK closes it.
+        if (modal == skin) {
+            if (skin->PathEdit()->text() != other) {
+                skin->BrowseTo(other);
+                Later(skin, [&] { ModalClicker::Click(skin->OkPicButton()); });
+            }
             return true;
         }
         if (qobject_cast<TInformationForm*>(modal) && !asked) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -150,26 +151,24 @@ TEST_F(GameWindow, TheEndOfAGameShowsTheNewScoreAndStopsTheClock) {
     PlaceAll();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(AdvanceUntil([&] { return Computer().GetStage() != psSetShips; }));
-    const TDigitsIndicator* score = form_->Controls().Digits(TMainControls::diScore);
-    const TDigitsIndicator* time = form_->Controls().Digits(TMainControls::diTime);
+    // Every skin load (each new game) builds the displays anew.
+    const auto shown = [this](int display) { return form_->Controls().Digits(display)->Text(); };
     QString scoreDuringMessage;
     clicker_->SetInterceptor([&](QWidget* modal) {
         if (auto* info = qobject_cast<TInformationForm*>(modal); info && info->InfoLabel()->Text() == kWinText)
-            scoreDuringMessage = score->Text();
+            scoreDuringMessage = shown(TMainControls::diScore);
         return false;
     });
     PlayToEnd(ComputerShipCells());
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(scoreDuringMessage, QStringLiteral(" 1:0"));
 
-    const QString finalTime = time->Text();
+    const QString finalTime = shown(TMainControls::diTime);
     scheduler_.AdvanceBy(5000);
-    EXPECT_EQ(time->Text(), finalTime) << "the clock stopped with the game";
+    EXPECT_EQ(shown(TMainControls::diTime), finalTime) << "the clock stopped with the game";
     Controller().QuickNewGame();
     scheduler_.AdvanceBy(1000);
-    // The new game loads the skin again, which makes the window's displays anew.
-    time = form_->Controls().Digits(TMainControls::diTime);
-    EXPECT_GT(time->Text(), finalTime) << "the next game shows the match's time again";
+    EXPECT_GT(shown(TMainControls::diTime), finalTime) << "the next game shows the match's time again";
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
@@ -183,6 +182,15 @@ TEST_F(GameWindow, ARefusedNetworkGameKeepsTheNetworkPlayerOnTheRight) {
     EXPECT_TRUE(Controller().RightPlayerIsNetwork());
     form_->Commands().Update();
     EXPECT_FALSE(form_->Actions().LevelItem->isEnabled());
+}
+
+// The first start (no place stored) puts the window in the middle of the desktop for the size the
+// skin gave it, not for the size it had before the skin.
+TEST_F(GameWindow, TheFirstStartCentresTheWindowForTheSkinsSize) {
+    const QRect desk = form_->screen()->availableGeometry();
+    EXPECT_NE(form_->size(), QSize(800, 600)) << "the standard skin shapes the window";
+    EXPECT_LE((form_->frameGeometry().center() - desk.center()).manhattanLength(), 1)
+        << form_->frameGeometry().x() << "," << form_->frameGeometry().y();
 }
 
 TEST_F(GameWindow, ExitShortcutLeavesNoPackageFilesAndOneCopyRunsAtATime) {

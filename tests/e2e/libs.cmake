@@ -6,3 +6,5 @@ foreach(dependency standard_skin_package standard_sound_package)
     add_dependencies(${target} ${dependency})
   endif()
 endforeach()
+# The signal tests run the game's own program.
+add_dependencies(${target} karvel)

@@ -8,6 +8,7 @@
 #include "TSimMatch.h"
 #include "TSimPeer.h"
 #include "platform/GameError.h"
+#include "platform/QuietRuntimeDir.h"
 
 using namespace karvel;
 
@@ -121,6 +122,7 @@ int PlayPeerGame(const SimOptions& options) {
 int main(int argc, char** argv) {
     // The field cuts and paints QImages: a GUI application without a window system.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuietMissingRuntimeDir();
     QGuiApplication app(argc, argv);
     QStringList arguments = app.arguments();
     arguments.removeFirst();
