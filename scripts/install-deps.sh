@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config clang-format
   qt6-base-dev
   libunrar-dev unrar
-  libjpeg62-turbo-dev libssl-dev
+  libjpeg62-turbo-dev libssl-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libsqlite3-dev
   libpulse-dev

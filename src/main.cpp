@@ -8,15 +8,19 @@
 #include "app/TMainForm.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TQtScheduler.h"
+#include "platform/TStartupTrace.h"
 
 int main(int argc, char* argv[]) {
+    karvel::TStartupTrace::Begin("qt");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Karvel"));
     QApplication::setOrganizationName(QStringLiteral("npx"));
     // The main window may hide itself into the tray: only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    karvel::TStartupTrace::End("qt");
 
+    karvel::TStartupTrace::Begin("splash");
     karvel::TQtScheduler scheduler;
     // The About box lives as long as the program: it is the splash now and "About..." later.
     karvel::TAboutBox about;
@@ -30,11 +34,14 @@ int main(int argc, char* argv[]) {
     const bool ok = karvel::Guarded([&] {
         about.ShowSplash();
         QApplication::processEvents();
+        karvel::TStartupTrace::End("splash");
+        karvel::TStartupTrace::Begin("window");
         mainForm = std::make_unique<karvel::TMainForm>(scheduler, &about);
         QObject::connect(mainForm.get(), &karvel::TMainForm::Closed, &application, &QApplication::quit);
         if (!mainForm->FormCreate()) return;  // another copy runs and was asked to show itself
         // Shown before anything can tick, so the setup dialog opens over a visible window.
         mainForm->show();
+        karvel::TStartupTrace::End("window");
         about.close();
         result = QApplication::exec();
     });

@@ -1,7 +1,10 @@
 // karvel-window-bench: the game window's start-up and idle costs, run by hand, never by ctest.
-//   start-up: the real program started five times, each in a fresh home, on an X display (our own
-//             Xvfb with openbox, or --use-display for $DISPLAY): time from process start to the
-//             first painted main window, and peak RSS (VmHWM) a few seconds later;
+//   start-up: the real program and KDE's KNavalBattle (--rival PATH, /usr/games/knavalbattle) started
+//             in turn, five times each, each in a fresh home with a D-Bus session of its own, on
+//             one X display (our own Xvfb with openbox, or --use-display for $DISPLAY), as a new
+//             user and as a returning one (--users new|returning|both): time from process start to
+//             the first painted main window, peak RSS (VmHWM) a few seconds later, CPU ticks while
+//             it waits for the player (--idle-seconds S, 10), and Karvel's own start-up phases;
 //   CPU:      the main window in a process of its own, five times each, fresh homes again: CPU per
 //             second of real time while ten ship parts burn, and while nothing moves.
 // Prints the median and every value. Options: --runs N, --seconds S, --only startup|cpu,
@@ -13,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -33,6 +37,9 @@ namespace {
 struct Options {
     int runs = 5;
     double seconds = 5;
+    double idleSeconds = 10;
+    std::string users = "both";
+    std::string rival = "/usr/games/knavalbattle";
     std::string only;
     int displayNumber = 91;
     bool useDisplay = false;
@@ -67,6 +74,13 @@ std::optional<Options> ParseOptions(int argc, char* argv[]) {
                 options.runs = std::max(1, std::stoi(*text));
             } else if (name == "--seconds" && (text = value())) {
                 options.seconds = std::max(0.5, std::stod(*text));
+            } else if (name == "--idle-seconds" && (text = value())) {
+                options.idleSeconds = std::max(0.0, std::stod(*text));
+            } else if (name == "--users" && (text = value()) &&
+                       (*text == "new" || *text == "returning" || *text == "both")) {
+                options.users = *text;
+            } else if (name == "--rival" && (text = value())) {
+                options.rival = *text;
             } else if (name == "--only" && (text = value()) && (*text == "startup" || *text == "cpu")) {
                 options.only = *text;
             } else if (name == "--display-number" && (text = value())) {
@@ -91,6 +105,12 @@ std::optional<Options> ParseOptions(int argc, char* argv[]) {
     return options;
 }
 
+std::string Figure(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -106,15 +126,99 @@ struct Row {
 };
 
 void PrintTable(const std::vector<Row>& rows) {
-    std::printf("\n%-48s %9s  %-8s %s\n", "", "median", "target", "all runs");
+    std::printf("\n%-64s %9s  %-8s %s\n", "", "median", "target", "all runs");
     for (const Row& row : rows) {
         if (row.values.empty()) continue;
         const double median = Median(row.values);
         const char* verdict = !row.met ? "" : row.met(median) ? " (met)" : " (MISSED)";
-        std::printf("%-48s %9.2f  %-8s", row.what.c_str(), median, row.target.c_str());
+        std::printf("%-64s %9.2f  %-8s", row.what.c_str(), median, row.target.c_str());
         for (const double value : row.values) std::printf(" %8.2f", value);
         std::printf("%s\n", verdict);
     }
+}
+
+struct StartupFigures {
+    std::vector<double> paint, mapped, cpu, rss, ticks;
+    std::map<std::string, std::vector<double>> phases;
+};
+
+void PrintPhases(const std::string& title, const StartupFigures& figures) {
+    if (figures.phases.empty()) return;
+    std::printf("\n%s: where the time to the first painted window goes (median ms)\n", title.c_str());
+    double total = 0;
+    for (const std::string& phase : StartupMeasurement::Phases()) {
+        const auto found = figures.phases.find(phase);
+        if (found == figures.phases.end()) continue;
+        const double median = Median(found->second);
+        total += median;
+        std::printf("  %-44s %8.1f\n", phase.c_str(), median);
+    }
+    std::printf("  %-44s %8.1f\n", "(sum of the medians)", total);
+}
+
+// Karvel and KNavalBattle started in turn, each in a fresh home: first as a new user, then as a
+// returning one; the figures of both side by side, and Karvel's phases.
+bool RunStartup(const Options& options, const std::string& display, std::vector<Row>& rows) {
+    std::vector<StartupSubject> subjects = {
+        {"Karvel", {options.program}, "Karvel", "", true},
+    };
+    if (!options.rival.empty() && access(options.rival.c_str(), X_OK) == 0)
+        subjects.push_back({"KNavalBattle", {options.rival}, "", "knavalbattle", false});
+    else std::printf("(no %s: Karvel alone)\n", options.rival.c_str());
+    bool failed = false;
+    StartupMeasurement measurement(display, options.idleSeconds);
+    for (const bool returning : {false, true}) {
+        if ((returning && options.users == "new") || (!returning && options.users == "returning")) continue;
+        const std::string user = returning ? "returning user" : "new user";
+        std::vector<StartupFigures> figures(subjects.size());
+        for (int run = 1; run <= options.runs; ++run) {
+            for (std::size_t s = 0; s < subjects.size(); ++s) {
+                const bool last = run == options.runs && s == 0 && returning;
+                const StartupResult result = measurement.Run(subjects[s], returning, last ? options.picture : "");
+                if (!result.ok) {
+                    std::fprintf(stderr, "  %s, %s, run %d failed: %s\n", subjects[s].label.c_str(), user.c_str(), run,
+                                 result.error.c_str());
+                    failed = true;
+                    continue;
+                }
+                std::printf(
+                    "  %-12s %-14s %d: mapped %6.1f ms, painted %6.1f ms (CPU %6.1f ms), VmHWM %6ld kB, "
+                    "%ld ticks in %.0f s waiting\n",
+                    subjects[s].label.c_str(), user.c_str(), run, result.mappedMs, result.firstPaintMs, result.cpuMs,
+                    result.peakRssKb, result.idleTicks, options.idleSeconds);
+                StartupFigures& f = figures[s];
+                f.paint.push_back(result.firstPaintMs);
+                f.mapped.push_back(result.mappedMs);
+                f.cpu.push_back(result.cpuMs);
+                f.rss.push_back(static_cast<double>(result.peakRssKb) / 1024.0);
+                if (result.idleTicks >= 0) f.ticks.push_back(static_cast<double>(result.idleTicks));
+                for (const auto& [phase, ms] : result.phases) f.phases[phase].push_back(ms);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+        }
+        const std::string waiting = "ticks in " + Figure(options.idleSeconds) + " s waiting for the player";
+        for (std::size_t s = 0; s < subjects.size(); ++s) {
+            const std::string who = subjects[s].label + ", " + user + ": ";
+            const bool karvel = s == 0;
+            rows.push_back({who + "first painted main window (ms)", figures[s].paint, "", nullptr});
+            rows.push_back({who + "main window mapped (ms)", figures[s].mapped, "", nullptr});
+            rows.push_back({who + "CPU until the first paint (ms)", figures[s].cpu, "", nullptr});
+            rows.push_back({who + "peak RSS (MB)", figures[s].rss, "", nullptr});
+            rows.push_back({who + waiting, figures[s].ticks, karvel ? "0" : "",
+                            karvel ? std::function<bool(double)>([](double v) { return v == 0; }) : nullptr});
+        }
+        if (subjects.size() > 1 && !figures[0].paint.empty() && !figures[1].paint.empty()) {
+            const double paint = Median(figures[0].paint) / Median(figures[1].paint);
+            const double mapped = Median(figures[0].mapped) / Median(figures[1].mapped);
+            const double rss = Median(figures[0].rss) / Median(figures[1].rss);
+            auto half = [](double v) { return v <= 0.5; };
+            rows.push_back({"Karvel / KNavalBattle, " + user + ": first painted window", {paint}, "<= 0.5", half});
+            rows.push_back({"Karvel / KNavalBattle, " + user + ": window mapped", {mapped}, "", nullptr});
+            rows.push_back({"Karvel / KNavalBattle, " + user + ": peak RSS", {rss}, "<= 0.5", half});
+        }
+        PrintPhases("Karvel, " + user, figures[0]);
+    }
+    return !failed;
 }
 
 // One CPU run in a process of its own, so that each starts in a fresh home like the program does.
@@ -198,28 +302,7 @@ int main(int argc, char* argv[]) {
     std::vector<Row> rows;
     bool failed = false;
     if (options.only.empty() || options.only == "startup") {
-        Row paint{"first painted main window (ms)", {}, "< 285", [](double v) { return v < 285; }};
-        Row mapped{"main window mapped (ms)", {}, "", nullptr};
-        Row cpu{"CPU used until the first paint (ms)", {}, "", nullptr};
-        Row rss{"peak RSS (MB)", {}, "< 83", [](double v) { return v < 83; }};
-        StartupMeasurement measurement(options.program, display.Name());
-        for (int run = 1; run <= options.runs; ++run) {
-            const bool last = run == options.runs;
-            const StartupResult result = measurement.Run(last ? options.picture : std::string());
-            if (!result.ok) {
-                std::fprintf(stderr, "  start-up run %d failed: %s\n", run, result.error.c_str());
-                failed = true;
-                continue;
-            }
-            std::printf("  start-up %d: mapped %.1f ms, painted %.1f ms (CPU %.1f ms), VmHWM %ld kB\n", run,
-                        result.mappedMs, result.firstPaintMs, result.cpuMs, result.peakRssKb);
-            paint.values.push_back(result.firstPaintMs);
-            mapped.values.push_back(result.mappedMs);
-            cpu.values.push_back(result.cpuMs);
-            rss.values.push_back(static_cast<double>(result.peakRssKb) / 1024.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        rows.insert(rows.end(), {paint, mapped, cpu, rss});
+        if (!RunStartup(options, display.Name(), rows)) failed = true;
     }
     if (options.only.empty() || options.only == "cpu") {
         for (const std::string kind : {"burning", "idle"}) {

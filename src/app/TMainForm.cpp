@@ -40,6 +40,7 @@
 #include "platform/GameError.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TAppPaths.h"
+#include "platform/TStartupTrace.h"
 #include "players/TKVComputerPlayer.h"
 #include "players/TKVHumanPlayer.h"
 #include "presentation/TDigitsIndicator.h"
@@ -82,7 +83,10 @@ bool TMainForm::FormCreate() {
     // One copy per user: a second one asks the first to show itself and ends at once.
     singleInstance_ = std::make_unique<TSingleInstance>(kTitle);
     singleInstance_->SetOnShowRequest([this] { RestoreFromTray(); });
-    if (!singleInstance_->TryBecomeFirst()) {
+    TStartupTrace::Begin("instance");
+    const bool first = singleInstance_->TryBecomeFirst();
+    TStartupTrace::End("instance");
+    if (!first) {
         anotherCopyRuns_ = true;
         return false;
     }
@@ -510,6 +514,7 @@ void TMainForm::ScreenChanged(const QRect& rect) { paintBox_->ScreenChanged(rect
 // ---- packages and skin ------------------------------------------------------------------------
 
 bool TMainForm::UnpackSkinPackage() {
+    const TStartupTrace::Span trace("unpack-skin");
     if (startupUnpack_) {
         startupUnpack_ = false;
         const TStartupSkinResult startup = packages_->UnpackStartupSkin(TAppPaths::DefaultSkinPackage());
@@ -540,11 +545,13 @@ void TMainForm::RequestSkinChange(const QString& package) {
 }
 
 void TMainForm::UnpackSoundPackage() {
+    const TStartupTrace::Span trace("unpack-sound");
     packages_->ExtractPackage(peSound, packageFolder_);
     sound_->SetFolder(packageFolder_);
 }
 
 void TMainForm::LoadSkin(const QString& name) {
+    const TStartupTrace::Span trace("read-skin");
     TSkinLoader(*this).LoadSkin(name);
     OpenWaitingSetup();
 }

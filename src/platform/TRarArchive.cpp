@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "platform/ArchiveMemberPath.h"
+#include "platform/Rar5MemberUnpacker.h"
+#include "platform/Rar5StoredDirectory.h"
 
 // The vendor's header expects the Windows type names; on Unix its own definitions of them hang on
 // _UNIX, which we do not set, so that its macros stay out of everything else.
@@ -88,15 +90,20 @@ public:
     bool UnpackHere();
     // UnpackHere in a child process, whose results come back through a pipe.
     bool UnpackInChild();
+    // An archive of stored members, unpacked here without the library.
+    bool UnpackStored(const Rar5StoredDirectory& directory);
     static int OnLibraryMessage(UINT msg, LPARAM userData, LPARAM p1, LPARAM p2);
 
 private:
     void Fail(TRarResult result, const QString& text);
     QString PasswordFor(const QString& member);
     bool Walk(void* handle);
+    bool WalkStored(const Rar5StoredDirectory& directory, Rar5MemberUnpacker& unpacker);
+    // Whether the member is to be written, and where; a folder is made here, a refusal failed here.
+    bool PrepareDestination(const QString& stored, bool isDir, bool isLink, QString& dest);
     bool Selected(const QString& name);
     void CheckFound(const QStringList& names);
-    bool WithinDeclaredLimits(const RARHeaderDataEx& header, const QString& stored);
+    bool WithinDeclaredLimits(qint64 declared, const QString& stored);
     void FailOverLimit(const QString& stored);
     void DeleteWritten();
     void Report(char kind, const QString& text) const;
@@ -194,6 +201,11 @@ bool TRarExtraction::Run() {
         return false;
     }
     target_ = QFileInfo(a_.targetDir_).canonicalFilePath();
+    // Our own packages need neither the library nor its child process.
+    if (a_.ownReader_) {
+        const Rar5StoredDirectory stored = Rar5StoredDirectory::Read(a_.archiveName_);
+        if (stored.Usable()) return UnpackStored(stored);
+    }
     return a_.isolated_ ? UnpackInChild() : UnpackHere();
 }
 
@@ -243,37 +255,13 @@ bool TRarExtraction::Walk(void* handle) {
         member_ = stored;
         seen_ << stored;
 
-        int operation = RAR_SKIP;
         QString dest;
         const bool isDir = (header->Flags & RHDF_DIRECTORY) != 0;
-        if (Selected(stored)) {
-            dest = ArchiveMemberPath::Resolve(target_, stored);
-            if (dest.isEmpty()) {
-                Fail(TRarResult::UnsafeName,
-                     QStringLiteral("%1: refused the member %2, whose name leads outside the target folder")
-                         .arg(a_.archiveName_, stored));
-            } else if (header->RedirType != 0) {
-                Fail(TRarResult::UnsafeName,
-                     QStringLiteral("%1: refused the member %2, which is a link").arg(a_.archiveName_, stored));
-            } else if (isDir) {
-                if (!QDir().mkpath(dest) || !ArchiveMemberPath::IsInside(target_, dest))
-                    Fail(TRarResult::CannotCreate,
-                         QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, dest));
-                else a_.extracted_ << stored;
-            } else {
-                const QString parent = QFileInfo(dest).absolutePath();
-                if (!QDir().mkpath(parent) || !ArchiveMemberPath::IsInside(target_, parent)) {
-                    Fail(TRarResult::CannotCreate,
-                         QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, parent));
-                } else {
-                    // A link left where the member goes would carry the write elsewhere.
-                    if (QFileInfo(dest).isSymLink()) QFile::remove(dest);
-                    operation = RAR_EXTRACT;
-                }
-            }
-        }
-
-        if (operation == RAR_EXTRACT && !WithinDeclaredLimits(*header, stored)) return false;
+        const int operation = PrepareDestination(stored, isDir, header->RedirType != 0, dest) ? RAR_EXTRACT : RAR_SKIP;
+        if (operation == RAR_EXTRACT &&
+            !WithinDeclaredLimits(
+                static_cast<qint64>((static_cast<quint64>(header->UnpSizeHigh) << 32) | header->UnpSize), stored))
+            return false;
         if (operation == RAR_EXTRACT && (header->Flags & RHDF_ENCRYPTED)) {
             // RARSetPassword decodes its bytes through the process locale, so only ASCII passes
             // safely; any other password is cleared here and handed over by OnLibraryMessage,
@@ -306,6 +294,79 @@ bool TRarExtraction::Walk(void* handle) {
         }
         if (operation == RAR_EXTRACT) a_.extracted_ << stored;
     }
+}
+
+bool TRarExtraction::PrepareDestination(const QString& stored, bool isDir, bool isLink, QString& dest) {
+    if (!Selected(stored)) return false;
+    dest = ArchiveMemberPath::Resolve(target_, stored);
+    if (dest.isEmpty()) {
+        Fail(TRarResult::UnsafeName,
+             QStringLiteral("%1: refused the member %2, whose name leads outside the target folder")
+                 .arg(a_.archiveName_, stored));
+        return false;
+    }
+    if (isLink) {
+        Fail(TRarResult::UnsafeName,
+             QStringLiteral("%1: refused the member %2, which is a link").arg(a_.archiveName_, stored));
+        return false;
+    }
+    if (isDir) {
+        if (!QDir().mkpath(dest) || !ArchiveMemberPath::IsInside(target_, dest))
+            Fail(TRarResult::CannotCreate,
+                 QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, dest));
+        else a_.extracted_ << stored;
+        return false;
+    }
+    const QString parent = QFileInfo(dest).absolutePath();
+    if (!QDir().mkpath(parent) || !ArchiveMemberPath::IsInside(target_, parent)) {
+        Fail(TRarResult::CannotCreate, QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, parent));
+        return false;
+    }
+    // A link left where the member goes would carry the write elsewhere.
+    if (QFileInfo(dest).isSymLink()) QFile::remove(dest);
+    return true;
+}
+
+bool TRarExtraction::UnpackStored(const Rar5StoredDirectory& directory) {
+    Rar5MemberUnpacker unpacker(a_.archiveName_);
+    if (!unpacker.IsOpen()) {
+        Fail(TRarResult::CannotOpen, QStringLiteral("%1: cannot open the archive").arg(a_.archiveName_));
+        return false;
+    }
+    if (WalkStored(directory, unpacker)) {
+        CheckFound(a_.filesToExtract_);
+        CheckFound(a_.requiredMembers_);
+    }
+    if (a_.result_ == TRarResult::TooLarge) DeleteWritten();
+    return a_.result_ == TRarResult::Ok;
+}
+
+bool TRarExtraction::WalkStored(const Rar5StoredDirectory& directory, Rar5MemberUnpacker& unpacker) {
+    using Outcome = Rar5MemberUnpacker::Outcome;
+    for (const Rar5StoredMember& member : directory.Members()) {
+        member_ = member.name;
+        asked_ = false;
+        seen_ << member.name;
+        QString dest;
+        if (!PrepareDestination(member.name, member.isDir, false, dest)) continue;
+        if (!WithinDeclaredLimits(member.unpackedSize, member.name)) return false;
+        const QString password = member.encrypted ? PasswordFor(member.name) : QString();
+        written_ << dest;
+        const Outcome outcome = unpacker.Unpack(member, password, dest);
+        if (outcome != Outcome::Ok) {
+            const int code = outcome == Outcome::WrongPassword     ? ERAR_BAD_PASSWORD
+                             : outcome == Outcome::MissingPassword ? ERAR_MISSING_PASSWORD
+                             : outcome == Outcome::BadData         ? ERAR_BAD_DATA
+                             : outcome == Outcome::ReadError       ? ERAR_EREAD
+                             : outcome == Outcome::CannotCreate    ? ERAR_ECREATE
+                                                                   : ERAR_EWRITE;
+            const Failure failure = FromLibrary(code, false);
+            Fail(failure.result, QStringLiteral("%1: %2 (member %3)").arg(a_.archiveName_, failure.text, member.name));
+            return false;
+        }
+        a_.extracted_ << member.name;
+    }
+    return true;
 }
 
 namespace {
@@ -472,8 +533,7 @@ bool TRarExtraction::UnpackInChild() {
     return a_.result_ == TRarResult::Ok;
 }
 
-bool TRarExtraction::WithinDeclaredLimits(const RARHeaderDataEx& header, const QString& stored) {
-    const qint64 declared = static_cast<qint64>((static_cast<quint64>(header.UnpSizeHigh) << 32) | header.UnpSize);
+bool TRarExtraction::WithinDeclaredLimits(qint64 declared, const QString& stored) {
     if (declared < 0 || declared > a_.memberLimit_) {
         Fail(TRarResult::TooLarge, QStringLiteral("%1: refused the member %2, which would unpack to %3 bytes, more "
                                                   "than the %4 bytes a member may have")

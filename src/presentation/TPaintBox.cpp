@@ -9,6 +9,7 @@
 #include <QtMath>
 
 #include "platform/HandlerGuard.h"
+#include "platform/TStartupTrace.h"
 #include "presentation/TSkinCursors.h"
 
 namespace karvel {
@@ -86,6 +87,7 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
             const QRegion outside = QRegion(rect) - QRegion(screen_->rect());
             for (const QRect& part : outside) painter.fillRect(part, Qt::black);
         }
+        TStartupTrace::FirstPaint();
     });
 }
 

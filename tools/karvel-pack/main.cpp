@@ -41,9 +41,9 @@ int Pack(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (arg == QLatin1String("--kdf-count")) {
             bool ok = false;
             const int count = i + 1 < args.size() ? args[i + 1].toInt(&ok) : -1;
-            if (!ok || count < 0 || count > karvel::pack::Rar5KeyDerivation::kMaxKdfCount) {
-                err << "karvel-pack: --kdf-count needs a number from 0 to "
-                    << karvel::pack::Rar5KeyDerivation::kMaxKdfCount << "\n";
+            if (!ok || count < 0 || count > karvel::Rar5KeyDerivation::kMaxKdfCount) {
+                err << "karvel-pack: --kdf-count needs a number from 0 to " << karvel::Rar5KeyDerivation::kMaxKdfCount
+                    << "\n";
                 return Usage(err);
             }
             options.kdfCount = count;

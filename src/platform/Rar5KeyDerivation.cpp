@@ -1,13 +1,13 @@
-#include "Rar5KeyDerivation.h"
+#include "platform/Rar5KeyDerivation.h"
 
 #include <QStringView>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
 
-#include "PackError.h"
+#include "platform/GameError.h"
 
-namespace karvel::pack {
+namespace karvel {
 
 namespace {
 
@@ -17,18 +17,20 @@ QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
                                      reinterpret_cast<const unsigned char*>(salt.constData()),
                                      static_cast<int>(salt.size()), iterations, EVP_sha256(),
                                      static_cast<int>(out.size()), reinterpret_cast<unsigned char*>(out.data()));
-    if (ok != 1) throw PackError(QStringLiteral("PBKDF2 key derivation failed"));
+    if (ok != 1) throw EGameError(QStringLiteral("PBKDF2 key derivation failed"));
     return out;
 }
 
 }  // namespace
 
 Rar5KeyDerivation::Rar5KeyDerivation(const QString& password, const QByteArray& salt, int kdfCount)
+    : Rar5KeyDerivation(PasswordBytes(password), salt, kdfCount) {}
+
+Rar5KeyDerivation::Rar5KeyDerivation(const QByteArray& bytes, const QByteArray& salt, int kdfCount)
     : kdfCount_(kdfCount) {
-    if (salt.size() != kSaltSize) throw PackError(QStringLiteral("a RAR 5 salt has 16 bytes"));
+    if (salt.size() != kSaltSize) throw EGameError(QStringLiteral("a RAR 5 salt has 16 bytes"));
     if (kdfCount < 0 || kdfCount > kMaxKdfCount)
-        throw PackError(QStringLiteral("KDF count %1 is outside 0 to %2").arg(kdfCount).arg(kMaxKdfCount));
-    const QByteArray bytes = PasswordBytes(password);
+        throw EGameError(QStringLiteral("KDF count %1 is outside 0 to %2").arg(kdfCount).arg(kMaxKdfCount));
     const int n = 1 << kdfCount;
     aesKey_ = Pbkdf2Sha256(bytes, salt, n);
     hashKey_ = Pbkdf2Sha256(bytes, salt, n + 16);
@@ -51,7 +53,7 @@ std::uint32_t Rar5KeyDerivation::TweakedCrc(std::uint32_t plainCrc) const {
     unsigned int macSize = 0;
     if (!HMAC(EVP_sha256(), hashKey_.constData(), static_cast<int>(hashKey_.size()), crcBytes, sizeof crcBytes, mac,
               &macSize))
-        throw PackError(QStringLiteral("HMAC-SHA256 failed"));
+        throw EGameError(QStringLiteral("HMAC-SHA256 failed"));
     std::uint32_t folded = 0;
     for (unsigned int i = 0; i < macSize; ++i) folded ^= static_cast<std::uint32_t>(mac[i]) << (8 * (i % 4));
     return folded;
@@ -65,4 +67,4 @@ QByteArray Rar5KeyDerivation::PasswordBytes(const QString& password) {
     return rest.first(cut).toUtf8();
 }
 
-}  // namespace karvel::pack
+}  // namespace karvel

@@ -1,0 +1,153 @@
+#include "platform/Rar5MemberUnpacker.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "platform/Rar5KeyDerivation.h"
+
+namespace karvel {
+
+namespace {
+
+constexpr std::size_t kChunk = 256 * 1024;
+
+struct CipherFree {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+
+bool ReadAt(int fd, char* data, std::int64_t count, std::int64_t offset) {
+    while (count > 0) {
+        const ssize_t got = ::pread(fd, data, static_cast<size_t>(count), static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        data += got;
+        count -= got;
+        offset += got;
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const char* data, std::int64_t count) {
+    while (count > 0) {
+        const ssize_t done = ::write(fd, data, static_cast<size_t>(count));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        data += done;
+        count -= done;
+    }
+    return true;
+}
+
+// The vendor's library ignores a check value whose last 4 bytes are not the SHA-256 of its first 8.
+bool CheckValueIsSound(const QByteArray& check) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(check.constData()), 8, digest);
+    return std::equal(digest, digest + 4, reinterpret_cast<const unsigned char*>(check.constData()) + 8);
+}
+
+}  // namespace
+
+Rar5MemberUnpacker::Rar5MemberUnpacker(const QString& archivePath)
+    : fd_(::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_CLOEXEC)) {}
+
+Rar5MemberUnpacker::~Rar5MemberUnpacker() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+const Rar5KeyDerivation& Rar5MemberUnpacker::Keys(const Rar5StoredMember& member, const QByteArray& password) {
+    QByteArray id = member.salt;
+    id.append(static_cast<char>(member.kdfCount));
+    id.append(password);
+    auto& keys = keys_[id];
+    if (!keys) keys = std::make_unique<Rar5KeyDerivation>(password, member.salt, member.kdfCount);
+    return *keys;
+}
+
+Rar5MemberUnpacker::Outcome Rar5MemberUnpacker::Unpack(const Rar5StoredMember& member, const QString& password,
+                                                       const QString& dest) {
+    if (fd_ < 0) return Outcome::ReadError;
+    const Rar5KeyDerivation* keys = nullptr;
+    if (member.encrypted) {
+        if (password.isEmpty()) return Outcome::MissingPassword;
+        keys = &Keys(member, Rar5KeyDerivation::PasswordBytes(password));
+        if (member.hasCheck && CheckValueIsSound(member.check)) {
+            QByteArray folded(8, '\0');
+            const QByteArray& source = keys->CheckSource();
+            for (int i = 0; i < source.size(); ++i) folded[i % 8] = static_cast<char>(folded[i % 8] ^ source[i]);
+            if (folded != member.check.left(8)) return Outcome::WrongPassword;
+        }
+    }
+    const QByteArray path = QFile::encodeName(dest);
+    const int out = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (out < 0) return Outcome::CannotCreate;
+    Outcome outcome = Copy(member, keys, out);
+    if (outcome == Outcome::Ok) {
+        // The mode and time the member was packed with, as the vendor's library restores them
+        // (set-id and sticky bits aside).
+        if (member.unixHost) ::fchmod(out, static_cast<mode_t>(member.attributes & 0777));
+        if (member.hasMtime) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(member.mtime), 0}};
+            ::futimens(out, times);
+        }
+    }
+    if (::close(out) != 0 && outcome == Outcome::Ok) outcome = Outcome::CannotWrite;
+    if (outcome != Outcome::Ok) ::unlink(path.constData());
+    return outcome;
+}
+
+Rar5MemberUnpacker::Outcome Rar5MemberUnpacker::Copy(const Rar5StoredMember& member, const Rar5KeyDerivation* keys,
+                                                     int out) {
+    std::unique_ptr<EVP_CIPHER_CTX, CipherFree> cipher;
+    if (keys) {
+        cipher.reset(EVP_CIPHER_CTX_new());
+        if (!cipher ||
+            EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr,
+                               reinterpret_cast<const unsigned char*>(keys->AesKey().constData()),
+                               reinterpret_cast<const unsigned char*>(member.iv.constData())) != 1 ||
+            EVP_CIPHER_CTX_set_padding(cipher.get(), 0) != 1)
+            return Outcome::ReadError;
+    }
+    // Only the blocks that hold plain bytes are read; a spare block after them is ignored, as the
+    // vendor's library ignores it.
+    const std::int64_t stored = keys ? (member.unpackedSize + 15) / 16 * 16 : member.unpackedSize;
+    const std::size_t chunk =
+        static_cast<std::size_t>(std::min<std::int64_t>(kChunk, std::max<std::int64_t>(stored, 16)));
+    in_.resize(chunk);
+    plain_.resize(chunk);
+    uLong crc = crc32(0, nullptr, 0);
+    std::int64_t done = 0;
+    std::int64_t left = member.unpackedSize;
+    while (done < stored) {
+        const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(chunk), stored - done);
+        if (!ReadAt(fd_, in_.data(), count, member.dataOffset + done)) return Outcome::ReadError;
+        const char* bytes = in_.data();
+        if (cipher) {
+            int written = 0;
+            if (EVP_DecryptUpdate(cipher.get(), reinterpret_cast<unsigned char*>(plain_.data()), &written,
+                                  reinterpret_cast<const unsigned char*>(in_.data()), static_cast<int>(count)) != 1 ||
+                written != count)
+                return Outcome::ReadError;
+            bytes = plain_.data();
+        }
+        const std::int64_t keep = std::min(count, left);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(keep));
+        if (!WriteAll(out, bytes, keep)) return Outcome::CannotWrite;
+        left -= keep;
+        done += count;
+    }
+    if (member.hasCrc) {
+        const auto plain = static_cast<std::uint32_t>(crc);
+        const std::uint32_t expected = member.tweakedCrc && keys ? keys->TweakedCrc(plain) : plain;
+        if (expected != member.crc) return Outcome::BadData;
+    }
+    return Outcome::Ok;
+}
+
+}  // namespace karvel
