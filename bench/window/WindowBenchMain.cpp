@@ -6,9 +6,11 @@
 //             the first painted main window, peak RSS (VmHWM) a few seconds later, CPU ticks while
 //             it waits for the player (--idle-seconds S, 10), and Karvel's own start-up phases;
 //   CPU:      the main window in a process of its own, five times each, fresh homes again: CPU per
-//             second of real time while ten ship parts burn, and while nothing moves.
+//             second of real time and clock ticks over --seconds S while ten ship parts burn, while
+//             nothing moves in a game, at the setup dialog, with "You win" open and between games.
 // Prints the median and every value. Options: --runs N, --seconds S, --only startup|cpu,
-// --display-number N, --use-display, --program PATH, --picture FILE (what the probe saw last).
+// --display-number N, --use-display, --program PATH, --picture FILE (what the probe saw last),
+// --cpu-kinds LIST (of burning, idle, setup, gameover, aftergame; every one by default).
 
 #include <QApplication>
 #include <algorithm>
@@ -39,6 +41,7 @@ struct Options {
     double seconds = 5;
     double idleSeconds = 10;
     std::string users = "both";
+    std::string cpuKinds;  // empty: every scene
     std::string rival = "/usr/games/knavalbattle";
     std::string only;
     int displayNumber = 91;
@@ -48,6 +51,15 @@ struct Options {
     std::string cpuChild;  // "burning" or "idle": this process is one measured run
     int serverPid = -1;
 };
+
+std::optional<CpuKind> KindOf(const std::string& name) {
+    if (name == "burning") return CpuKind::Burning;
+    if (name == "idle") return CpuKind::Idle;
+    if (name == "setup") return CpuKind::Setup;
+    if (name == "gameover") return CpuKind::GameOver;
+    if (name == "aftergame") return CpuKind::AfterGame;
+    return std::nullopt;
+}
 
 std::string OwnFolder() {
     char path[4096] = {};
@@ -79,6 +91,8 @@ std::optional<Options> ParseOptions(int argc, char* argv[]) {
             } else if (name == "--users" && (text = value()) &&
                        (*text == "new" || *text == "returning" || *text == "both")) {
                 options.users = *text;
+            } else if (name == "--cpu-kinds" && (text = value())) {
+                options.cpuKinds = *text;
             } else if (name == "--rival" && (text = value())) {
                 options.rival = *text;
             } else if (name == "--only" && (text = value()) && (*text == "startup" || *text == "cpu")) {
@@ -89,7 +103,7 @@ std::optional<Options> ParseOptions(int argc, char* argv[]) {
                 options.program = *text;
             } else if (name == "--picture" && (text = value())) {
                 options.picture = *text;
-            } else if (name == "--cpu-child" && (text = value()) && (*text == "burning" || *text == "idle")) {
+            } else if (name == "--cpu-child" && (text = value()) && KindOf(*text)) {
                 options.cpuChild = *text;
             } else if (name == "--server-pid" && (text = value())) {
                 options.serverPid = std::stoi(*text);
@@ -249,18 +263,19 @@ std::optional<std::vector<double>> RunCpuChild(const std::string& kind, const Op
         return std::nullopt;
     }
     double wall = 0, cpu = 0, server = -1;
-    long wakeups = 0;
+    long wakeups = 0, ticks = 0;
     int burning = 0, animated = 0;
     if (std::sscanf(result.c_str(),
-                    "RESULT wall_ms=%lf cpu_ms=%lf server_cpu_ms=%lf wakeups=%ld burning=%d animated=%d", &wall, &cpu,
-                    &server, &wakeups, &burning, &animated) != 6 ||
+                    "RESULT wall_ms=%lf cpu_ms=%lf server_cpu_ms=%lf wakeups=%ld burning=%d animated=%d ticks=%ld",
+                    &wall, &cpu, &server, &wakeups, &burning, &animated, &ticks) != 7 ||
         wall <= 0)
         return std::nullopt;
     std::printf(
-        "  %-8s cpu %7.2f ms in %7.1f ms, X server %7.2f ms, %ld wakeups, %d parts burning, %d objects animated\n",
-        kind.c_str(), cpu, wall, server, wakeups, burning, animated);
+        "  %-9s cpu %7.2f ms (%ld ticks) in %7.1f ms, X server %7.2f ms, %ld wakeups, %d parts burning, %d objects "
+        "animated\n",
+        kind.c_str(), cpu, ticks, wall, server, wakeups, burning, animated);
     return std::vector<double>{100 * cpu / wall, server < 0 ? -1 : 100 * server / wall, 1000.0 * wakeups / wall,
-                               static_cast<double>(burning)};
+                               static_cast<double>(burning), static_cast<double>(ticks)};
 }
 
 int RunCpuChildMode(int argc, char* argv[], const Options& options) {
@@ -269,7 +284,7 @@ int RunCpuChildMode(int argc, char* argv[], const Options& options) {
     QApplication::setApplicationDisplayName(QStringLiteral("Karvel"));
     QApplication::setOrganizationName(QStringLiteral("npx"));
     QApplication::setQuitOnLastWindowClosed(false);
-    CpuScenario scenario(options.cpuChild == "burning", options.seconds, options.serverPid);
+    CpuScenario scenario(*KindOf(options.cpuChild), options.seconds, options.serverPid);
     return scenario.Run();
 }
 
@@ -305,17 +320,30 @@ int main(int argc, char* argv[]) {
         if (!RunStartup(options, display.Name(), rows)) failed = true;
     }
     if (options.only.empty() || options.only == "cpu") {
-        for (const std::string kind : {"burning", "idle"}) {
-            const bool burning = kind == "burning";
-            const std::string label = burning ? ", ten parts burning" : ", nothing moves";
-            Row cpu{"CPU (% of a core)" + label,
-                    {},
-                    burning ? "< 1" : "0",
-                    burning ? std::function<bool(double)>([](double v) { return v < 1; })
-                            : std::function<bool(double)>([](double v) { return v == 0; })};
+        struct Scene {
+            std::string kind, label, target;
+            std::function<bool(double)> met;
+        };
+        const auto none = [](double v) { return v == 0; };
+        const std::vector<Scene> scenes = {
+            {"burning", ", ten parts burning", "< 1", [](double v) { return v < 1; }},
+            {"idle", ", a game, nothing moves", "0", none},
+            {"setup", ", the setup dialog", "0", none},
+            {"gameover", ", \"You win\" open", "0", none},
+            {"aftergame", ", between games", "0", none},
+        };
+        for (const Scene& scene : scenes) {
+            if (!options.cpuKinds.empty() && options.cpuKinds.find(scene.kind) == std::string::npos) continue;
+            const std::string& kind = scene.kind;
+            const std::string& label = scene.label;
+            Row cpu{"CPU (% of a core)" + label, {}, scene.target, scene.met};
             Row server{"X server CPU (% of a core)" + label, {}, "", nullptr};
             Row wakeups{"wakeups per second" + label, {}, "", nullptr};
             Row parts{"parts burning" + label, {}, "", nullptr};
+            Row ticks{"CPU ticks in " + Figure(options.seconds) + " s" + label,
+                      {},
+                      kind == "burning" ? "" : "0",
+                      kind == "burning" ? nullptr : std::function<bool(double)>(none)};
             for (int run = 1; run <= options.runs; ++run) {
                 const auto figures = RunCpuChild(kind, options, display.Name(), display.ServerPid());
                 if (!figures) {
@@ -326,8 +354,9 @@ int main(int argc, char* argv[]) {
                 if ((*figures)[1] >= 0) server.values.push_back((*figures)[1]);
                 wakeups.values.push_back((*figures)[2]);
                 parts.values.push_back((*figures)[3]);
+                ticks.values.push_back((*figures)[4]);
             }
-            rows.insert(rows.end(), {cpu, server, wakeups, parts});
+            rows.insert(rows.end(), {cpu, server, wakeups, parts, ticks});
         }
     }
     PrintTable(rows);

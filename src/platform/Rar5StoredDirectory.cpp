@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <set>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -119,6 +120,18 @@ Rar5StoredDirectory Rar5StoredDirectory::FromBytes(const QByteArray& bytes) {
     Source source(bytes);
     directory.Parse(source);
     return directory;
+}
+
+std::int64_t Rar5StoredDirectory::KeyDerivationRounds() const {
+    std::set<QByteArray> seen;
+    std::int64_t rounds = 0;
+    for (const Rar5StoredMember& member : members_) {
+        if (!member.encrypted) continue;
+        QByteArray id = member.salt;
+        id.append(static_cast<char>(member.kdfCount));
+        if (seen.insert(id).second) rounds += std::int64_t{1} << member.kdfCount;
+    }
+    return rounds;
 }
 
 bool Rar5StoredDirectory::NotUsable(const QString& reason) {

@@ -48,6 +48,9 @@ public:
     bool Usable() const { return usable_; }
     const QString& Reason() const { return reason_; }  // why it is not usable
     const std::vector<Rar5StoredMember>& Members() const { return members_; }
+    // The PBKDF2 rounds that unpacking every encrypted member costs: 2^KDF count for each distinct
+    // salt and count.
+    std::int64_t KeyDerivationRounds() const;
 
     // More members than this is not a package.
     static constexpr int kMaxMembers = 100000;

@@ -34,6 +34,8 @@ namespace karvel {
 
 namespace {
 
+constexpr std::int64_t kOwnReaderMostRounds = std::int64_t{1} << 16;
+
 struct ArchiveCloser {
     void operator()(void* handle) const { RARCloseArchive(handle); }
 };
@@ -203,8 +205,11 @@ bool TRarExtraction::Run() {
     target_ = QFileInfo(a_.targetDir_).canonicalFilePath();
     // Our own packages need neither the library nor its child process.
     if (a_.ownReader_) {
+        // A package may ask for key derivations without end (2^24 rounds per member, each with a
+        // salt of its own): past the rounds the standard and karvel-pack's default need, it goes to
+        // the child, which is ended at the time limit.
         const Rar5StoredDirectory stored = Rar5StoredDirectory::Read(a_.archiveName_);
-        if (stored.Usable()) return UnpackStored(stored);
+        if (stored.Usable() && stored.KeyDerivationRounds() <= kOwnReaderMostRounds) return UnpackStored(stored);
     }
     return a_.isolated_ ? UnpackInChild() : UnpackHere();
 }
