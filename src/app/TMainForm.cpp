@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "app/TAboutBox.h"
+#include "app/TCaretBlink.h"
 #include "app/TGameController.h"
 #include "app/TGameSettings.h"
 #include "app/THelpWindow.h"
@@ -91,6 +92,7 @@ bool TMainForm::FormCreate() {
         return false;
     }
 
+    caretBlink_ = std::make_unique<TCaretBlink>();
     internetSettings_ = std::make_unique<TInternetSettings>();
     networkForm_ = new TNetworkForm(this);
     networkForm_->LoadMessageList(TAppPaths::MessagesFile());

@@ -36,6 +36,7 @@ class TShadowLabel;
 class TSingleInstance;
 class TSkinCursors;
 class TTrayIcon;
+class TCaretBlink;
 class TWindowPlacement;
 struct TMainFrameSkin;
 
@@ -173,6 +174,7 @@ private:
     THelpWindow* help_ = nullptr;
     TMainActions* actions_ = nullptr;
     std::unique_ptr<TTrayIcon> tray_;
+    std::unique_ptr<TCaretBlink> caretBlink_;
 
     // The dialogs that open from the menus; every skin load builds them anew.
     std::unique_ptr<TMenuDialogs> menuDialogs_;
