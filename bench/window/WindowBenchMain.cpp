@@ -10,7 +10,8 @@
 //             nothing moves in a game, at the setup dialog, with "You win" open and between games.
 // Prints the median and every value. Options: --runs N, --seconds S, --only startup|cpu,
 // --display-number N, --use-display, --program PATH, --picture FILE (what the probe saw last),
-// --cpu-kinds LIST (of burning, idle, setup, gameover, aftergame; every one by default).
+// --cpu-kinds LIST (of burning, idle, setup, gameover, aftergame; every one by default),
+// --baseline PATH (an earlier build of the game, started in turn with the others).
 
 #include <QApplication>
 #include <algorithm>
@@ -42,6 +43,7 @@ struct Options {
     double idleSeconds = 10;
     std::string users = "both";
     std::string cpuKinds;  // empty: every scene
+    std::string baseline;  // another build of the game, measured beside this one
     std::string rival = "/usr/games/knavalbattle";
     std::string only;
     int displayNumber = 91;
@@ -91,6 +93,8 @@ std::optional<Options> ParseOptions(int argc, char* argv[]) {
             } else if (name == "--users" && (text = value()) &&
                        (*text == "new" || *text == "returning" || *text == "both")) {
                 options.users = *text;
+            } else if (name == "--baseline" && (text = value())) {
+                options.baseline = *text;
             } else if (name == "--cpu-kinds" && (text = value())) {
                 options.cpuKinds = *text;
             } else if (name == "--rival" && (text = value())) {
@@ -176,6 +180,8 @@ bool RunStartup(const Options& options, const std::string& display, std::vector<
     std::vector<StartupSubject> subjects = {
         {"Karvel", {options.program}, "Karvel", "", true},
     };
+    // An earlier build of the game, to put beside this one in the same run.
+    if (!options.baseline.empty()) subjects.push_back({"Karvel before", {options.baseline}, "Karvel", "", false});
     if (!options.rival.empty() && access(options.rival.c_str(), X_OK) == 0)
         subjects.push_back({"KNavalBattle", {options.rival}, "", "knavalbattle", false});
     else std::printf("(no %s: Karvel alone)\n", options.rival.c_str());
@@ -221,13 +227,18 @@ bool RunStartup(const Options& options, const std::string& display, std::vector<
             rows.push_back({who + waiting, figures[s].ticks, karvel ? "0" : "",
                             karvel ? std::function<bool(double)>([](double v) { return v == 0; }) : nullptr});
         }
-        if (subjects.size() > 1 && !figures[0].paint.empty() && !figures[1].paint.empty()) {
-            const double paint = Median(figures[0].paint) / Median(figures[1].paint);
-            const double mapped = Median(figures[0].mapped) / Median(figures[1].mapped);
-            const double rss = Median(figures[0].rss) / Median(figures[1].rss);
+        const std::size_t rival = subjects.size() - 1;
+        if (subjects.back().label == "KNavalBattle" && !figures[0].paint.empty() && !figures[rival].paint.empty()) {
+            const double paint = Median(figures[0].paint) / Median(figures[rival].paint);
+            const double mapped = Median(figures[0].mapped) / Median(figures[rival].mapped);
+            const double rss = Median(figures[0].rss) / Median(figures[rival].rss);
             auto half = [](double v) { return v <= 0.5; };
             rows.push_back({"Karvel / KNavalBattle, " + user + ": first painted window", {paint}, "<= 0.5", half});
             rows.push_back({"Karvel / KNavalBattle, " + user + ": window mapped", {mapped}, "", nullptr});
+            rows.push_back({"Karvel painted / KNavalBattle mapped, " + user,
+                            {Median(figures[0].paint) / Median(figures[rival].mapped)},
+                            "<= 0.5",
+                            half});
             rows.push_back({"Karvel / KNavalBattle, " + user + ": peak RSS", {rss}, "<= 0.5", half});
         }
         PrintPhases("Karvel, " + user, figures[0]);

@@ -56,6 +56,7 @@
 #include "presentation/TShadowLabel.h"
 #include "presentation/TSkinCursors.h"
 #include "presentation/TSoundPlayer.h"
+#include "presentation/TStartupUnpacking.h"
 
 namespace karvel {
 
@@ -109,6 +110,9 @@ bool TMainForm::FormCreate() {
         [this](const QString& name, const QString& text) { registry_->WriteValue(name, text); });
     packages_->SetSettingReader([this](const QString& name) { return registry_->ReadValue(name); });
     packages_->SetSoundEnabled(settings_->SoundEnabled() != 0);
+    // The first game's packages unpack while the rest of the window is built.
+    startupUnpacking_ = std::make_unique<TStartupUnpacking>();
+    startupUnpacking_->Start(*packages_, settings_->PackagePassword(), TAppPaths::DefaultSkinPackage());
     placement_ = std::make_unique<TWindowPlacement>(*registry_, QStringLiteral("MainWindow"));
 
     paintBox_ = new TPaintBox(this);
@@ -201,6 +205,7 @@ void TMainForm::FormDestroy() {
     controller_.reset();
     poleList_.reset();
     // The package folder is ours alone: nothing of a skin stays behind after the game.
+    if (startupUnpacking_) startupUnpacking_->Wait();
     TPackageStore::DeleteFilesByMask(packageFolder_ + QStringLiteral("*.*"));
     const QStringList folders = QDir(packageFolder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& folder : folders) QDir(packageFolder_ + folder).removeRecursively();
@@ -519,7 +524,9 @@ bool TMainForm::UnpackSkinPackage() {
     const TStartupTrace::Span trace("unpack-skin");
     if (startupUnpack_) {
         startupUnpack_ = false;
-        const TStartupSkinResult startup = packages_->UnpackStartupSkin(TAppPaths::DefaultSkinPackage());
+        const TStartupSkinResult startup = startupUnpacking_ && startupUnpacking_->SkinPending()
+                                               ? startupUnpacking_->TakeSkin(*packages_)
+                                               : packages_->UnpackStartupSkin(TAppPaths::DefaultSkinPackage());
         if (startup.fellBack) {
             // Said once: the default is what the next start unpacks.
             settings_->SetSkinFileName(packages_->SkinFileName());
@@ -548,7 +555,11 @@ void TMainForm::RequestSkinChange(const QString& package) {
 
 void TMainForm::UnpackSoundPackage() {
     const TStartupTrace::Span trace("unpack-sound");
-    packages_->ExtractPackage(peSound, packageFolder_);
+    if (startupUnpacking_ && startupUnpacking_->SoundPending() && startupUnpacking_->TakeSound()) {
+        // Unpacked at start-up, with the first skin.
+    } else {
+        packages_->ExtractPackage(peSound, packageFolder_);
+    }
     sound_->SetFolder(packageFolder_);
 }
 

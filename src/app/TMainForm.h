@@ -36,6 +36,7 @@ class TShadowLabel;
 class TSingleInstance;
 class TSkinCursors;
 class TTrayIcon;
+class TStartupUnpacking;
 class TCaretBlink;
 class TWindowPlacement;
 struct TMainFrameSkin;
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<TGameSettings> settings_;
     std::unique_ptr<TWindowPlacement> placement_;
     std::unique_ptr<TPackageStore> packages_;
+    std::unique_ptr<TStartupUnpacking> startupUnpacking_;
     QString packageFolder_;
 
     TPaintBox* paintBox_ = nullptr;

@@ -61,22 +61,25 @@ Rar5MemberUnpacker::~Rar5MemberUnpacker() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-const Rar5KeyDerivation& Rar5MemberUnpacker::Keys(const Rar5StoredMember& member, const QByteArray& password) {
+Rar5MemberUnpacker::Keys::Keys() = default;
+Rar5MemberUnpacker::Keys::~Keys() = default;
+
+const Rar5KeyDerivation* Rar5MemberUnpacker::Keys::For(const Rar5StoredMember& member, const QString& password) {
+    if (!member.encrypted || password.isEmpty()) return nullptr;
+    const QByteArray bytes = Rar5KeyDerivation::PasswordBytes(password);
     QByteArray id = member.salt;
     id.append(static_cast<char>(member.kdfCount));
-    id.append(password);
-    auto& keys = keys_[id];
-    if (!keys) keys = std::make_unique<Rar5KeyDerivation>(password, member.salt, member.kdfCount);
-    return *keys;
+    id.append(bytes);
+    auto& keys = derived_[id];
+    if (!keys) keys = std::make_unique<Rar5KeyDerivation>(bytes, member.salt, member.kdfCount);
+    return keys.get();
 }
 
-Rar5MemberUnpacker::Outcome Rar5MemberUnpacker::Unpack(const Rar5StoredMember& member, const QString& password,
+Rar5MemberUnpacker::Outcome Rar5MemberUnpacker::Unpack(const Rar5StoredMember& member, const Rar5KeyDerivation* keys,
                                                        const QString& dest) {
     if (fd_ < 0) return Outcome::ReadError;
-    const Rar5KeyDerivation* keys = nullptr;
     if (member.encrypted) {
-        if (password.isEmpty()) return Outcome::MissingPassword;
-        keys = &Keys(member, Rar5KeyDerivation::PasswordBytes(password));
+        if (!keys) return Outcome::MissingPassword;
         if (member.hasCheck && CheckValueIsSound(member.check)) {
             QByteArray folded(8, '\0');
             const QByteArray& source = keys->CheckSource();

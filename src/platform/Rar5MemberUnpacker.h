@@ -15,8 +15,8 @@ class Rar5KeyDerivation;
 // Unpacks the stored members of a usable Rar5StoredDirectory from its archive file: AES-256-CBC
 // through OpenSSL (which uses the processor's AES instructions), each member checked against its
 // CRC32 (plain or tweaked), a wrong password told by the member's check value, as the vendor's
-// library tells them. Keys are derived once per salt. Safe to use from one thread at a time; each
-// thread of a parallel unpacking has its own.
+// library tells them. One object per thread; the keys (Keys) may be shared between threads once
+// derived.
 class Rar5MemberUnpacker {
 public:
     enum class Outcome {
@@ -36,16 +36,27 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
 
+    // The keys of encrypted members, derived once per password, salt and KDF count.
+    class Keys {
+    public:
+        Keys();
+        ~Keys();
+        // Null for a member that is not encrypted or an empty password.
+        const Rar5KeyDerivation* For(const Rar5StoredMember& member, const QString& password);
+
+    private:
+        std::map<QByteArray, std::unique_ptr<Rar5KeyDerivation>> derived_;
+    };
+
     // Writes the member's plain bytes to `dest` (created or replaced, never followed if it is a
-    // link). On any outcome but Ok the file is removed again.
-    Outcome Unpack(const Rar5StoredMember& member, const QString& password, const QString& dest);
+    // link). `keys`: Keys::For the member and its password. On any outcome but Ok the file is
+    // removed again.
+    Outcome Unpack(const Rar5StoredMember& member, const Rar5KeyDerivation* keys, const QString& dest);
 
 private:
-    const Rar5KeyDerivation& Keys(const Rar5StoredMember& member, const QByteArray& password);
     Outcome Copy(const Rar5StoredMember& member, const Rar5KeyDerivation* keys, int out);
 
     int fd_ = -1;
-    std::map<QByteArray, std::unique_ptr<Rar5KeyDerivation>> keys_;  // by password, KDF count and salt
     std::vector<char> in_;
     std::vector<char> plain_;
 };

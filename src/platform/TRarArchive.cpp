@@ -12,9 +12,12 @@
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/ArchiveMemberPath.h"
+#include "platform/Rar5KeyDerivation.h"
 #include "platform/Rar5MemberUnpacker.h"
 #include "platform/Rar5StoredDirectory.h"
 
@@ -100,7 +103,7 @@ private:
     void Fail(TRarResult result, const QString& text);
     QString PasswordFor(const QString& member);
     bool Walk(void* handle);
-    bool WalkStored(const Rar5StoredDirectory& directory, Rar5MemberUnpacker& unpacker);
+    bool WalkStored(const Rar5StoredDirectory& directory);
     // Whether the member is to be written, and where; a folder is made here, a refusal failed here.
     bool PrepareDestination(const QString& stored, bool isDir, bool isLink, QString& dest);
     bool Selected(const QString& name);
@@ -333,12 +336,7 @@ bool TRarExtraction::PrepareDestination(const QString& stored, bool isDir, bool 
 }
 
 bool TRarExtraction::UnpackStored(const Rar5StoredDirectory& directory) {
-    Rar5MemberUnpacker unpacker(a_.archiveName_);
-    if (!unpacker.IsOpen()) {
-        Fail(TRarResult::CannotOpen, QStringLiteral("%1: cannot open the archive").arg(a_.archiveName_));
-        return false;
-    }
-    if (WalkStored(directory, unpacker)) {
+    if (WalkStored(directory)) {
         CheckFound(a_.filesToExtract_);
         CheckFound(a_.requiredMembers_);
     }
@@ -346,8 +344,56 @@ bool TRarExtraction::UnpackStored(const Rar5StoredDirectory& directory) {
     return a_.result_ == TRarResult::Ok;
 }
 
-bool TRarExtraction::WalkStored(const Rar5StoredDirectory& directory, Rar5MemberUnpacker& unpacker) {
+namespace {
+
+struct StoredJob {
+    const Rar5StoredMember* member;
+    const Rar5KeyDerivation* keys;
+    QString dest;
+    Rar5MemberUnpacker::Outcome outcome = Rar5MemberUnpacker::Outcome::ReadError;
+};
+
+constexpr int kMostUnpackThreads = 4;
+constexpr std::int64_t kBytesPerThread = 1 << 20;  // below this a thread costs more than it saves
+
+// Every job unpacked, on a few threads when there is enough to share: the big members are dealt out
+// first, each to the thread with the fewest bytes so far.
+void RunJobs(const QString& archive, std::vector<StoredJob>& jobs) {
+    std::int64_t total = 0;
+    for (const StoredJob& job : jobs) total += job.member->unpackedSize;
+    const int threads = static_cast<int>(std::clamp<std::int64_t>(
+        std::min<std::int64_t>(total / kBytesPerThread, std::thread::hardware_concurrency()), 1, kMostUnpackThreads));
+    std::vector<std::vector<StoredJob*>> shares(static_cast<std::size_t>(threads));
+    std::vector<std::int64_t> load(static_cast<std::size_t>(threads), 0);
+    std::vector<StoredJob*> bySize;
+    for (StoredJob& job : jobs) bySize.push_back(&job);
+    std::stable_sort(bySize.begin(), bySize.end(), [](const StoredJob* a, const StoredJob* b) {
+        return a->member->unpackedSize > b->member->unpackedSize;
+    });
+    for (StoredJob* job : bySize) {
+        const auto least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        shares[least].push_back(job);
+        load[least] += job->member->unpackedSize + 4096;  // a file of its own costs too
+    }
+    auto work = [&archive](const std::vector<StoredJob*>& share) {
+        Rar5MemberUnpacker unpacker(archive);
+        for (StoredJob* job : share) job->outcome = unpacker.Unpack(*job->member, job->keys, job->dest);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < shares.size(); ++i) helpers.emplace_back(work, std::cref(shares[i]));
+    work(shares[0]);
+    for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace
+
+bool TRarExtraction::WalkStored(const Rar5StoredDirectory& directory) {
     using Outcome = Rar5MemberUnpacker::Outcome;
+    // In archive order, as the library walks: names, folders, limits and passwords. Then the data,
+    // in parallel; then the outcomes, in archive order again, so that the first failure decides
+    // and nothing after it stays, as if the walk had ended there.
+    Rar5MemberUnpacker::Keys keys;
+    std::vector<StoredJob> jobs;
     for (const Rar5StoredMember& member : directory.Members()) {
         member_ = member.name;
         asked_ = false;
@@ -357,21 +403,37 @@ bool TRarExtraction::WalkStored(const Rar5StoredDirectory& directory, Rar5Member
         if (!WithinDeclaredLimits(member.unpackedSize, member.name)) return false;
         const QString password = member.encrypted ? PasswordFor(member.name) : QString();
         written_ << dest;
-        const Outcome outcome = unpacker.Unpack(member, password, dest);
-        if (outcome != Outcome::Ok) {
-            const int code = outcome == Outcome::WrongPassword     ? ERAR_BAD_PASSWORD
-                             : outcome == Outcome::MissingPassword ? ERAR_MISSING_PASSWORD
-                             : outcome == Outcome::BadData         ? ERAR_BAD_DATA
-                             : outcome == Outcome::ReadError       ? ERAR_EREAD
-                             : outcome == Outcome::CannotCreate    ? ERAR_ECREATE
-                                                                   : ERAR_EWRITE;
-            const Failure failure = FromLibrary(code, false);
-            Fail(failure.result, QStringLiteral("%1: %2 (member %3)").arg(a_.archiveName_, failure.text, member.name));
+        jobs.push_back({&member, keys.For(member, password), dest});
+    }
+    {
+        QFile archive(a_.archiveName_);
+        if (!archive.open(QIODevice::ReadOnly)) {
+            Fail(TRarResult::CannotOpen, QStringLiteral("%1: cannot open the archive").arg(a_.archiveName_));
             return false;
         }
-        a_.extracted_ << member.name;
     }
-    return true;
+    RunJobs(a_.archiveName_, jobs);
+    bool failed = false;
+    for (const StoredJob& job : jobs) {
+        if (failed) {
+            if (job.outcome == Outcome::Ok) QFile::remove(job.dest);
+            continue;
+        }
+        if (job.outcome == Outcome::Ok) {
+            a_.extracted_ << job.member->name;
+            continue;
+        }
+        const int code = job.outcome == Outcome::WrongPassword     ? ERAR_BAD_PASSWORD
+                         : job.outcome == Outcome::MissingPassword ? ERAR_MISSING_PASSWORD
+                         : job.outcome == Outcome::BadData         ? ERAR_BAD_DATA
+                         : job.outcome == Outcome::ReadError       ? ERAR_EREAD
+                         : job.outcome == Outcome::CannotCreate    ? ERAR_ECREATE
+                                                                   : ERAR_EWRITE;
+        const Failure failure = FromLibrary(code, false);
+        Fail(failure.result, QStringLiteral("%1: %2 (member %3)").arg(a_.archiveName_, failure.text, job.member->name));
+        failed = true;
+    }
+    return !failed;
 }
 
 namespace {
