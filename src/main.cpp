@@ -20,10 +20,9 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     karvel::TStartupTrace::End("qt");
 
-    karvel::TStartupTrace::Begin("splash");
     karvel::TQtScheduler scheduler;
     // The About box lives as long as the program: it is the splash now and "About..." later.
-    karvel::TAboutBox about;
+    std::unique_ptr<karvel::TAboutBox> about;
     std::unique_ptr<karvel::TMainForm> mainForm;
     karvel::SetErrorPresenter([&mainForm](const QString& message) {
         if (mainForm) mainForm->ShowErrorMessage(message);
@@ -32,17 +31,25 @@ int main(int argc, char* argv[]) {
 
     int result = 0;
     const bool ok = karvel::Guarded([&] {
-        about.ShowSplash();
+        // The settings, the single-instance check and the start of the first game's unpacking come
+        // before the splash, so that the packages unpack while it is built and shown.
+        karvel::TStartupTrace::Begin("startup");
+        mainForm = std::make_unique<karvel::TMainForm>(scheduler, nullptr);
+        mainForm->BeginStartup();
+        karvel::TStartupTrace::End("startup");
+        karvel::TStartupTrace::Begin("splash");
+        about = std::make_unique<karvel::TAboutBox>();
+        mainForm->SetAboutBox(about.get());
+        about->ShowSplash();
         QApplication::processEvents();
         karvel::TStartupTrace::End("splash");
         karvel::TStartupTrace::Begin("window");
-        mainForm = std::make_unique<karvel::TMainForm>(scheduler, &about);
         QObject::connect(mainForm.get(), &karvel::TMainForm::Closed, &application, &QApplication::quit);
         if (!mainForm->FormCreate()) return;  // another copy runs and was asked to show itself
         // Shown before anything can tick, so the setup dialog opens over a visible window.
         mainForm->show();
         karvel::TStartupTrace::End("window");
-        about.close();
+        about->close();
         result = QApplication::exec();
     });
     mainForm.reset();

@@ -127,17 +127,21 @@ std::map<std::string, double> PhasesOf(const std::map<std::string, std::int64_t>
     };
     if (at("begin qt") < 0 || at("end window") < 0 || at("mark first-paint") < 0) return phases;
     const std::vector<std::string>& names = StartupMeasurement::Phases();
+    // The settings and the single-instance check come before the splash ("startup") or inside the
+    // window's creation (an older build); the unpacking, which starts there, waits in the window's.
+    const bool early = at("begin startup") >= 0;
     phases[names[0]] = at("begin qt");
     phases[names[1]] = span("qt");
-    phases[names[2]] = span("splash");
-    phases[names[3]] = span("instance");
-    phases[names[4]] = span("unpack-skin");
-    phases[names[5]] = span("unpack-sound");
-    phases[names[6]] = span("read-skin");
-    phases[names[7]] =
-        span("window") - span("instance") - span("unpack-skin") - span("unpack-sound") - span("read-skin");
-    phases[names[8]] = at("mark first-paint") - at("end window");
-    phases[names[9]] = firstPaintSeenMs - at("mark first-paint");
+    phases[names[2]] = span("instance");
+    phases[names[3]] = early ? span("startup") - span("instance") : 0.0;
+    phases[names[4]] = span("splash");
+    phases[names[5]] = span("unpack-skin");
+    phases[names[6]] = span("unpack-sound");
+    phases[names[7]] = span("read-skin");
+    phases[names[8]] = span("window") - (early ? 0.0 : span("instance")) - span("unpack-skin") - span("unpack-sound") -
+                       span("read-skin");
+    phases[names[9]] = at("mark first-paint") - at("end window");
+    phases[names[10]] = firstPaintSeenMs - at("mark first-paint");
     return phases;
 }
 

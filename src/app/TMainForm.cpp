@@ -79,12 +79,19 @@ TMainForm::TMainForm(TScheduler& scheduler, TAboutBox* about, std::unique_ptr<TS
 
 TMainForm::~TMainForm() { FormDestroy(); }
 
-bool TMainForm::FormCreate() {
+void TMainForm::SetAboutBox(TAboutBox* about) { about_ = about; }
+
+bool TMainForm::BeginStartup() {
+    if (startupBegun_) return !anotherCopyRuns_;
+    startupBegun_ = true;
     registry_ = std::make_unique<TNPXRegistry>(kTitle);
 
     // One copy per user: a second one asks the first to show itself and ends at once.
     singleInstance_ = std::make_unique<TSingleInstance>(kTitle);
-    singleInstance_->SetOnShowRequest([this] { RestoreFromTray(); });
+    // A copy started while this one still starts finds the window shown soon enough.
+    singleInstance_->SetOnShowRequest([this] {
+        if (created_) RestoreFromTray();
+    });
     TStartupTrace::Begin("instance");
     const bool first = singleInstance_->TryBecomeFirst();
     TStartupTrace::End("instance");
@@ -92,13 +99,6 @@ bool TMainForm::FormCreate() {
         anotherCopyRuns_ = true;
         return false;
     }
-
-    caretBlink_ = std::make_unique<TCaretBlink>();
-    internetSettings_ = std::make_unique<TInternetSettings>();
-    networkForm_ = new TNetworkForm(this);
-    networkForm_->LoadMessageList(TAppPaths::MessagesFile());
-    networkForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
-    networkForm_->SetMinimize([this] { MinimizeToTray(); });
 
     settings_ =
         std::make_unique<TGameSettings>(*registry_, TAppPaths::DefaultSkinPackage(), TAppPaths::DefaultSoundPackage());
@@ -110,9 +110,22 @@ bool TMainForm::FormCreate() {
         [this](const QString& name, const QString& text) { registry_->WriteValue(name, text); });
     packages_->SetSettingReader([this](const QString& name) { return registry_->ReadValue(name); });
     packages_->SetSoundEnabled(settings_->SoundEnabled() != 0);
-    // The first game's packages unpack while the rest of the window is built.
+    // The first game's packages unpack while the splash shows and the rest of the window is built.
     startupUnpacking_ = std::make_unique<TStartupUnpacking>();
     startupUnpacking_->Start(*packages_, settings_->PackagePassword(), TAppPaths::DefaultSkinPackage());
+    return true;
+}
+
+bool TMainForm::FormCreate() {
+    if (!BeginStartup()) return false;
+
+    caretBlink_ = std::make_unique<TCaretBlink>();
+    internetSettings_ = std::make_unique<TInternetSettings>();
+    networkForm_ = new TNetworkForm(this);
+    networkForm_->LoadMessageList(TAppPaths::MessagesFile());
+    networkForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
+    networkForm_->SetMinimize([this] { MinimizeToTray(); });
+
     placement_ = std::make_unique<TWindowPlacement>(*registry_, QStringLiteral("MainWindow"));
 
     paintBox_ = new TPaintBox(this);

@@ -55,6 +55,12 @@ public:
     // Builds everything and the first game. False when another copy runs: that copy was asked to
     // show itself, and this one must end without touching anything.
     bool FormCreate();
+    // The first steps of FormCreate, which need no window: the settings store, the single-instance
+    // check, the settings, and the start of the first game's unpacking, which then runs while the
+    // splash shows. FormCreate takes them once; false when another copy runs.
+    bool BeginStartup();
+    // The About box, when it is made after the window.
+    void SetAboutBox(TAboutBox* about);
 
     // The window's own operations.
     void OpenSetup();
@@ -191,6 +197,7 @@ private:
 
     QString pendingSkinFile_;
     bool startupUnpack_ = true;
+    bool startupBegun_ = false;
 
     int cursor_ = 15;
     bool minimized_ = false;
