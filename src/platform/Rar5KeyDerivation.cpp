@@ -1,24 +1,50 @@
 #include "platform/Rar5KeyDerivation.h"
 
 #include <QStringView>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/sha.h>
+#include <cstring>
 
 #include "platform/GameError.h"
+#include "platform/Sha256.h"
 
 namespace karvel {
 
 namespace {
 
-QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations) {
-    QByteArray out(Rar5KeyDerivation::kKeySize, Qt::Uninitialized);
-    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
-                                     reinterpret_cast<const unsigned char*>(salt.constData()),
-                                     static_cast<int>(salt.size()), iterations, EVP_sha256(),
-                                     static_cast<int>(out.size()), reinterpret_cast<unsigned char*>(out.data()));
-    if (ok != 1) throw EGameError(QStringLiteral("PBKDF2 key derivation failed"));
-    return out;
+// HMAC-SHA256 (RFC 2104) with the key's two padded blocks hashed once.
+class HmacSha256 {
+public:
+    explicit HmacSha256(const QByteArray& key) {
+        std::uint8_t block[64] = {};
+        if (key.size() > 64) {
+            const Sha256::Digest digest = Sha256::Of(key.constData(), static_cast<std::size_t>(key.size()));
+            std::memcpy(block, digest.data(), digest.size());
+        } else {
+            std::memcpy(block, key.constData(), static_cast<std::size_t>(key.size()));
+        }
+        std::uint8_t inner[64], outer[64];
+        for (int i = 0; i < 64; ++i) {
+            inner[i] = block[i] ^ 0x36;
+            outer[i] = block[i] ^ 0x5c;
+        }
+        inner_.Add(inner, sizeof inner);
+        outer_.Add(outer, sizeof outer);
+    }
+    Sha256::Digest Of(const void* data, std::size_t size) const {
+        Sha256 inner = inner_;
+        inner.Add(data, size);
+        const Sha256::Digest digest = inner.Finish();
+        Sha256 outer = outer_;
+        outer.Add(digest.data(), digest.size());
+        return outer.Finish();
+    }
+
+private:
+    Sha256 inner_;
+    Sha256 outer_;
+};
+
+QByteArray Bytes(const Sha256::Digest& digest) {
+    return QByteArray(reinterpret_cast<const char*>(digest.data()), static_cast<qsizetype>(digest.size()));
 }
 
 }  // namespace
@@ -31,31 +57,38 @@ Rar5KeyDerivation::Rar5KeyDerivation(const QByteArray& bytes, const QByteArray& 
     if (salt.size() != kSaltSize) throw EGameError(QStringLiteral("a RAR 5 salt has 16 bytes"));
     if (kdfCount < 0 || kdfCount > kMaxKdfCount)
         throw EGameError(QStringLiteral("KDF count %1 is outside 0 to %2").arg(kdfCount).arg(kMaxKdfCount));
+    // PBKDF2-HMAC-SHA256, one block, read after n, n + 16 and n + 32 rounds of one chain.
     const int n = 1 << kdfCount;
-    aesKey_ = Pbkdf2Sha256(bytes, salt, n);
-    hashKey_ = Pbkdf2Sha256(bytes, salt, n + 16);
-    checkSource_ = Pbkdf2Sha256(bytes, salt, n + 32);
+    const HmacSha256 mac(bytes);
+    QByteArray first = salt;
+    first.append("\0\0\0\1", 4);
+    Sha256::Digest u = mac.Of(first.constData(), static_cast<std::size_t>(first.size()));
+    Sha256::Digest sum = u;
+    for (int round = 1; round <= n + 32; ++round) {
+        if (round > 1) {
+            u = mac.Of(u.data(), u.size());
+            for (std::size_t i = 0; i < sum.size(); ++i) sum[i] ^= u[i];
+        }
+        if (round == n) aesKey_ = Bytes(sum);
+        if (round == n + 16) hashKey_ = Bytes(sum);
+        if (round == n + 32) checkSource_ = Bytes(sum);
+    }
 }
 
 QByteArray Rar5KeyDerivation::CheckValue() const {
     QByteArray check(8, '\0');
     for (int i = 0; i < checkSource_.size(); ++i) check[i % 8] = static_cast<char>(check[i % 8] ^ checkSource_[i]);
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(check.constData()), static_cast<size_t>(check.size()), digest);
-    check.append(reinterpret_cast<const char*>(digest), 4);
+    const Sha256::Digest digest = Sha256::Of(check.constData(), 8);
+    check.append(reinterpret_cast<const char*>(digest.data()), 4);
     return check;
 }
 
 std::uint32_t Rar5KeyDerivation::TweakedCrc(std::uint32_t plainCrc) const {
     unsigned char crcBytes[4];
     for (int i = 0; i < 4; ++i) crcBytes[i] = static_cast<unsigned char>((plainCrc >> (8 * i)) & 0xFFu);
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int macSize = 0;
-    if (!HMAC(EVP_sha256(), hashKey_.constData(), static_cast<int>(hashKey_.size()), crcBytes, sizeof crcBytes, mac,
-              &macSize))
-        throw EGameError(QStringLiteral("HMAC-SHA256 failed"));
+    const Sha256::Digest mac = HmacSha256(hashKey_).Of(crcBytes, sizeof crcBytes);
     std::uint32_t folded = 0;
-    for (unsigned int i = 0; i < macSize; ++i) folded ^= static_cast<std::uint32_t>(mac[i]) << (8 * (i % 4));
+    for (std::size_t i = 0; i < mac.size(); ++i) folded ^= static_cast<std::uint32_t>(mac[i]) << (8 * (i % 4));
     return folded;
 }
 

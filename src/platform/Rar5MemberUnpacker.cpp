@@ -4,23 +4,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <openssl/evp.h>
-#include <openssl/sha.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include "platform/Aes256CbcDecryptor.h"
 #include "platform/Rar5KeyDerivation.h"
+#include "platform/Sha256.h"
 
 namespace karvel {
 
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;  // per thread of a parallel unpacking, twice
-
-struct CipherFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
 
 bool ReadAt(int fd, char* data, std::int64_t count, std::int64_t offset) {
     while (count > 0) {
@@ -47,9 +44,9 @@ bool WriteAll(int fd, const char* data, std::int64_t count) {
 
 // The vendor's library ignores a check value whose last 4 bytes are not the SHA-256 of its first 8.
 bool CheckValueIsSound(const QByteArray& check) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(check.constData()), 8, digest);
-    return std::equal(digest, digest + 4, reinterpret_cast<const unsigned char*>(check.constData()) + 8);
+    const Sha256::Digest digest = Sha256::Of(check.constData(), 8);
+    return std::equal(digest.begin(), digest.begin() + 4,
+                      reinterpret_cast<const unsigned char*>(check.constData()) + 8);
 }
 
 }  // namespace
@@ -107,16 +104,10 @@ Rar5MemberUnpacker::Outcome Rar5MemberUnpacker::Unpack(const Rar5StoredMember& m
 
 Rar5MemberUnpacker::Outcome Rar5MemberUnpacker::Copy(const Rar5StoredMember& member, const Rar5KeyDerivation* keys,
                                                      int out) {
-    std::unique_ptr<EVP_CIPHER_CTX, CipherFree> cipher;
-    if (keys) {
-        cipher.reset(EVP_CIPHER_CTX_new());
-        if (!cipher ||
-            EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr,
-                               reinterpret_cast<const unsigned char*>(keys->AesKey().constData()),
-                               reinterpret_cast<const unsigned char*>(member.iv.constData())) != 1 ||
-            EVP_CIPHER_CTX_set_padding(cipher.get(), 0) != 1)
-            return Outcome::ReadError;
-    }
+    std::optional<Aes256CbcDecryptor> cipher;
+    if (keys)
+        cipher.emplace(reinterpret_cast<const std::uint8_t*>(keys->AesKey().constData()),
+                       reinterpret_cast<const std::uint8_t*>(member.iv.constData()));
     // Only the blocks that hold plain bytes are read; a spare block after them is ignored, as the
     // vendor's library ignores it.
     const std::int64_t stored = keys ? (member.unpackedSize + 15) / 16 * 16 : member.unpackedSize;
@@ -132,11 +123,9 @@ Rar5MemberUnpacker::Outcome Rar5MemberUnpacker::Copy(const Rar5StoredMember& mem
         if (!ReadAt(fd_, in_.data(), count, member.dataOffset + done)) return Outcome::ReadError;
         const char* bytes = in_.data();
         if (cipher) {
-            int written = 0;
-            if (EVP_DecryptUpdate(cipher.get(), reinterpret_cast<unsigned char*>(plain_.data()), &written,
-                                  reinterpret_cast<const unsigned char*>(in_.data()), static_cast<int>(count)) != 1 ||
-                written != count)
-                return Outcome::ReadError;
+            cipher->Decrypt(reinterpret_cast<const std::uint8_t*>(in_.data()),
+                            reinterpret_cast<std::uint8_t*>(plain_.data()),
+                            static_cast<std::size_t>(count / Aes256CbcDecryptor::kBlockSize));
             bytes = plain_.data();
         }
         const std::int64_t keep = std::min(count, left);

@@ -13,7 +13,7 @@ namespace karvel {
 class Rar5KeyDerivation;
 
 // Unpacks the stored members of a usable Rar5StoredDirectory from its archive file: AES-256-CBC
-// through OpenSSL (which uses the processor's AES instructions), each member checked against its
+// with the processor's AES instructions (Aes256CbcDecryptor), each member checked against its
 // CRC32 (plain or tweaked), a wrong password told by the member's check value, as the vendor's
 // library tells them. One object per thread; the keys (Keys) may be shared between threads once
 // derived.

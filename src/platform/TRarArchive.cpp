@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/Aes256CbcDecryptor.h"
 #include "platform/ArchiveMemberPath.h"
 #include "platform/Rar5KeyDerivation.h"
 #include "platform/Rar5MemberUnpacker.h"
@@ -207,7 +208,7 @@ bool TRarExtraction::Run() {
     }
     target_ = QFileInfo(a_.targetDir_).canonicalFilePath();
     // Our own packages need neither the library nor its child process.
-    if (a_.ownReader_) {
+    if (a_.ownReader_ && Aes256CbcDecryptor::Available()) {
         // A package may ask for key derivations without end (2^24 rounds per member, each with a
         // salt of its own): past the rounds the standard and karvel-pack's default need, it goes to
         // the child, which is ended at the time limit.

@@ -64,8 +64,8 @@ public:
     void SetIsolated(bool isolated) { isolated_ = isolated; }
     // An archive whose members are all stored, as karvel-pack writes them, is read by our own
     // reader (Rar5StoredDirectory, Rar5MemberUnpacker) in this process: no child, and AES with the
-    // processor's instructions, which the library lacks. Everything else goes to the library.
-    // Off only to compare the two.
+    // processor's instructions, which the library lacks. Everything else goes to the library, and
+    // so does everything on a processor without them. Off only to compare the two.
     void SetOwnReader(bool on) { ownReader_ = on; }
     // The most an isolated extraction may take, in milliseconds. A small archive can make the
     // library work for minutes (a key derivation of 2^24 rounds for each of its members takes about
