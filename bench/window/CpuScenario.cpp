@@ -29,6 +29,9 @@ constexpr int kGiveUpTicks = 30000 / kDriverIntervalMs;
 // Long enough for every hit's own sequence to end and only the steady fire to remain.
 constexpr int kSettleMs = 3000;
 constexpr int kHits = 10;
+constexpr int kSettleCheckMs = 500;
+constexpr int kMostSettleChecks = 60;
+constexpr int kAnimationTailMs = 10000;
 
 double MonotonicMs() {
     timespec now{};
@@ -205,6 +208,21 @@ void CpuScenario::CountAnimations(CpuFigures& figures) const {
 }
 
 void CpuScenario::StartMeasuring() {
+    // After the last ship sank, its animation plays out first: then nothing moves any more.
+    if (kind_ == CpuKind::GameOver || kind_ == CpuKind::AfterGame) {
+        CpuFigures now;
+        CountAnimations(now);
+        if (now.animatedObjects > 0 && ++settleChecks_ < kMostSettleChecks) {
+            QTimer::singleShot(kSettleCheckMs, this, [this] { Guarded([this] { StartMeasuring(); }); });
+            return;
+        }
+        // The splashes and blasts of the last shots are no ship objects: they end within seconds.
+        if (!tailWaited_) {
+            tailWaited_ = true;
+            QTimer::singleShot(kAnimationTailMs, this, [this] { Guarded([this] { StartMeasuring(); }); });
+            return;
+        }
+    }
     startServerNs_ = serverPid_ > 0 ? ProcessStatus::CpuNanoseconds(serverPid_) : -1;
     Usage(startCpuMs_, startWakeups_);
     startTicks_ = ProcessStatus::CpuTicks(getpid());

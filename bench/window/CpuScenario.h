@@ -64,6 +64,8 @@ private:
     QTimer driver_;
     Step step_ = Step::WaitForSetup;
     int driverTicks_ = 0;
+    int settleChecks_ = 0;
+    bool tailWaited_ = false;
     int exitCode_ = 0;
 
     double startWallMs_ = 0, startCpuMs_ = 0;
