@@ -16,6 +16,7 @@
 #include "TSimReferee.h"
 #include "field/TKVPole.h"
 #include "platform/GameError.h"
+#include "platform/QuietRuntimeDir.h"
 #include "players/TKVComputerPlayer.h"
 
 using namespace karvel;
@@ -83,6 +84,7 @@ int PinToOneCore() {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    karvel::QuietMissingRuntimeDir();
     const int core = PinToOneCore();
     QGuiApplication app(argc, argv);
     SimOptions options;

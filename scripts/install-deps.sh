@@ -9,11 +9,12 @@ packages=(
   libunrar-dev unrar
   libjpeg62-turbo-dev libssl-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev libsqlite3-dev
+  libmicrohttpd-dev libsqlite3-dev libpq-dev postgresql
   libpulse-dev
   fonts-liberation2
   xvfb xauth
   tinyproxy iproute2
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -19,6 +19,18 @@ struct TMatchmakerLimits {
     double requestsPerSecond = 2.0;
     double requestBurst = 30.0;
     std::size_t maxTrackedAddresses = 100000;
+
+    // HTTP. A request (headers and body) must arrive whole within requestTimeMs of its connection
+    // opening, however its bytes trickle in; a kept-alive connection must bring its next request
+    // whole within idleTimeMs of the last answer.
+    std::int64_t requestTimeMs = 5000;
+    std::int64_t idleTimeMs = 10000;
+    // The request line and headers together; the game sends about 200 bytes.
+    std::size_t maxHeaderBytes = 4096;
+    std::size_t maxConnections = 4000;
+    // Connections one address may hold at once; more are closed as they are accepted. Players
+    // behind one NAT share it, but each holds a connection only for the moment of its request.
+    std::size_t maxConnectionsPerAddress = 16;
 };
 
 }  // namespace karvel

@@ -57,10 +57,14 @@ bool ParseListen(const std::string& text, std::string& host, int& port) {
 }  // namespace
 
 std::string TMatchmakerOptionsParser::Usage() {
-    return "usage: karvel-matchmaker --listen ADDRESS:PORT --db FILE|:memory: [options]\n"
+    return "usage: karvel-matchmaker --listen ADDRESS:PORT --db FILE|:memory:|postgresql://... [options]\n"
            "  --listen ADDRESS:PORT            numeric address, IPv6 in brackets ([::1]:8088); port 0 picks one\n"
-           "  --db FILE|:memory:               SQLite database of the waiting players\n"
-           "  --threads N                      request threads (8)\n"
+           "  --db FILE|:memory:               SQLite database of the waiting players (one server)\n"
+           "  --db postgresql://...            PostgreSQL database that several servers share (a libpq URI)\n"
+           "  --db-connections N               PostgreSQL connections at most (as many as --threads)\n"
+           "  --trusted-proxy ADDRESS          a load balancer whose PROXY header or X-Forwarded-For names\n"
+           "                                   the client (numeric; once per balancer)\n"
+           "  --threads N                      threads serving connections, each an event loop (8)\n"
            "  --rate R                         requests per second per client address (2)\n"
            "  --burst N                        requests a client address may send at once (30)\n"
            "  --max-addresses N                client addresses the rate limit tracks (100000)\n"
@@ -69,6 +73,11 @@ std::string TMatchmakerOptionsParser::Usage() {
            "  --max-invitations-per-waiter N   invitations waiting for one player (8)\n"
            "  --max-listed N                   players named in one list answer (500)\n"
            "  --max-body BYTES                 largest request body (4096)\n"
+           "  --max-header BYTES               largest request line and headers together (4096)\n"
+           "  --request-time SECONDS           a connection's request must be whole this long after it opened (5)\n"
+           "  --idle-time SECONDS              and its next one this long after an answer (10)\n"
+           "  --max-connections N              connections held at once (4000)\n"
+           "  --max-connections-per-address N  connections one client address may hold at once (16)\n"
            "  --waiter-lifetime SECONDS        a waiter not seen for this long is forgotten (90)\n"
            "  --invitation-lifetime SECONDS    an invitation not collected in this time is forgotten (300)\n";
 }
@@ -98,6 +107,8 @@ TMatchmakerOptionsParser::TResult TMatchmakerOptionsParser::Parse(const std::vec
              return !value.empty();
          }},
         {"--threads", count(options.threads, 1)},
+        {"--db-connections", count(options.databaseConnections, 1)},
+        {"--trusted-proxy", [&](const std::string& value) { return options.trustedProxies.Add(value); }},
         {"--rate", [&](const std::string& value) { return ParseRate(value, limits.requestsPerSecond); }},
         {"--burst", [&](const std::string& value) { return ParseRate(value, limits.requestBurst); }},
         {"--max-addresses", count(limits.maxTrackedAddresses, 1)},
@@ -106,6 +117,11 @@ TMatchmakerOptionsParser::TResult TMatchmakerOptionsParser::Parse(const std::vec
         {"--max-invitations-per-waiter", count(limits.maxInvitationsPerWaiter, 1)},
         {"--max-listed", count(limits.maxListed, 1)},
         {"--max-body", count(limits.maxBodyBytes, 64)},
+        {"--max-header", count(limits.maxHeaderBytes, 256)},
+        {"--request-time", seconds(limits.requestTimeMs)},
+        {"--idle-time", seconds(limits.idleTimeMs)},
+        {"--max-connections", count(limits.maxConnections, 1)},
+        {"--max-connections-per-address", count(limits.maxConnectionsPerAddress, 1)},
         {"--waiter-lifetime", seconds(limits.waiterLifetimeMs)},
         {"--invitation-lifetime", seconds(limits.invitationLifetimeMs)},
     };
@@ -140,7 +156,7 @@ TMatchmakerOptionsParser::TResult TMatchmakerOptionsParser::Parse(const std::vec
         return result;
     }
     if (options.database.empty()) {
-        result.error = "--db FILE|:memory: is required";
+        result.error = "--db FILE|:memory:|postgresql://... is required";
         return result;
     }
     result.ok = true;

@@ -1,5 +1,6 @@
 #include "MatchmakerService.h"
 
+#include <arpa/inet.h>
 #include <iostream>
 
 #include "MatchRequestParser.h"
@@ -11,6 +12,9 @@ namespace {
 
 TMatchAnswer Answer(int status, std::string body) { return TMatchAnswer{status, std::move(body)}; }
 
+// A player behind another address cannot move or end someone's wait.
+TMatchAnswer NameHeldElsewhere() { return Answer(409, "this name is waiting from another address\n"); }
+
 }  // namespace
 
 TMatchmakerService::TMatchmakerService(TWaiterStore& store, TMatchClock& clock, const TMatchmakerLimits& limits)
@@ -19,28 +23,33 @@ TMatchmakerService::TMatchmakerService(TWaiterStore& store, TMatchClock& clock, 
       limits_(limits),
       rateLimiter_(limits.requestsPerSecond, limits.requestBurst, limits.maxTrackedAddresses) {}
 
-std::string TMatchmakerService::PlainPeerAddress(const std::string& address) {
-    constexpr std::string_view kMapped = "::ffff:";
-    if (address.size() > kMapped.size() && address.compare(0, kMapped.size(), kMapped) == 0 &&
-        address.find('.') != std::string::npos)
-        return address.substr(kMapped.size());
-    return address;
+bool TMatchmakerService::IsIpv4(const std::string& address) {
+    in_addr parsed{};
+    return inet_pton(AF_INET, address.c_str(), &parsed) == 1;
 }
 
-TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::string_view method,
-                                        std::string_view target, std::string_view body) {
-    std::string peer = PlainPeerAddress(peerAddress);
-    std::lock_guard lock(mutex_);
+TMatchAnswer TMatchmakerService::Handle(const std::string& peer, std::string_view method, std::string_view target,
+                                        std::string_view body) {
     std::int64_t now = clock_.NowMs();
-    // Garbage costs a token like anything else.
-    if (!rateLimiter_.Allow(peer, now)) return Answer(429, "too many requests\n");
+    bool expire = false;
+    {
+        std::lock_guard lock(mutex_);
+        // Garbage costs a token like anything else.
+        if (!rateLimiter_.Allow(peer, now)) return Answer(429, "too many requests\n");
+        // Lists and invitations check the times themselves; expiry only keeps the tables small.
+        if (!expired_ || now - lastExpiryMs_ >= 1000 || now < lastExpiryMs_) {
+            expire = true;
+            expired_ = true;
+            lastExpiryMs_ = now;
+        }
+    }
     if (method != "POST") return Answer(400, "only POST is served\n");
     if (target != kPath) return Answer(400, "unknown path\n");
     if (body.size() > limits_.maxBodyBytes) return Answer(413, "request too large\n");
     TMatchParseResult parsed = TMatchRequestParser::Parse(body);
     if (!parsed.ok) return Answer(400, parsed.error + "\n");
     try {
-        ExpireNowAndThen(now);
+        if (expire) store_.Expire(now - limits_.waiterLifetimeMs, now - limits_.invitationLifetimeMs);
         switch (parsed.request.kind) {
             case TMatchRequestKind::mkWait:
                 return Wait(parsed.request, peer, now);
@@ -49,8 +58,11 @@ TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::str
             case TMatchRequestKind::mkInvite:
                 return Invite(parsed.request, peer, now);
             case TMatchRequestKind::mkRemove:
-                return Remove(parsed.request);
+                return Remove(parsed.request, peer, now);
         }
+    } catch (const EStoreUnavailable&) {
+        // The store says so itself, once per outage.
+        return Answer(503, "database unavailable\n");
     } catch (const EStoreError& error) {
         std::cerr << "karvel-matchmaker: " << error.what() << '\n';
         return Answer(500, "storage error\n");
@@ -58,18 +70,7 @@ TMatchAnswer TMatchmakerService::Handle(const std::string& peerAddress, std::str
     return Answer(500, "unhandled request\n");
 }
 
-void TMatchmakerService::ExpireNowAndThen(std::int64_t now) {
-    // Lists and invitations check the times themselves; this only keeps the tables small.
-    if (expired_ && now - lastExpiryMs_ < 1000 && now >= lastExpiryMs_) return;
-    store_.Expire(now - limits_.waiterLifetimeMs, now - limits_.invitationLifetimeMs);
-    expired_ = true;
-    lastExpiryMs_ = now;
-}
-
 TMatchAnswer TMatchmakerService::Wait(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
-    std::optional<TWaiter> known = store_.Find(request.name);
-    bool current = known && known->lastSeenMs >= now - limits_.waiterLifetimeMs;
-    if (!known && store_.WaiterCount() >= limits_.maxWaiters) return Answer(503, "too many waiting players\n");
     TWaiter waiter;
     waiter.name = request.name;
     waiter.gameType = request.gameType;
@@ -78,9 +79,16 @@ TMatchAnswer TMatchmakerService::Wait(const TMatchRequest& request, const std::s
     waiter.addresses = request.addresses;
     waiter.port = request.port;
     // One who comes back after being forgotten queues again at the end of the list.
-    waiter.firstSeenMs = current ? known->firstSeenMs : now;
+    waiter.firstSeenMs = now;
     waiter.lastSeenMs = now;
-    store_.Upsert(waiter);
+    switch (store_.Claim(waiter, now - limits_.waiterLifetimeMs, limits_.maxWaiters)) {
+        case TNameClaim::ncDone:
+            break;
+        case TNameClaim::ncHeldElsewhere:
+            return NameHeldElsewhere();
+        case TNameClaim::ncFull:
+            return Answer(503, "too many waiting players\n");
+    }
 
     std::optional<TStoredInvitation> invitation =
         store_.TakeInvitation(request.name, now - limits_.invitationLifetimeMs);
@@ -99,28 +107,39 @@ TMatchAnswer TMatchmakerService::List(const TMatchRequest& request, std::int64_t
 }
 
 TMatchAnswer TMatchmakerService::Invite(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
-    std::optional<TWaiter> invitee = store_.Find(request.invitedName);
-    // An invitation nobody will ever collect would only take room.
-    if (!invitee || invitee->lastSeenMs < now - limits_.waiterLifetimeMs)
-        return Answer(404, "no such waiting player\n");
-    if (!store_.HasInvitation(request.invitedName, request.name)) {
-        // Refused rather than evicted: an invitation the server accepted is never dropped for room.
-        if (store_.InvitationCountFor(request.invitedName) >= limits_.maxInvitationsPerWaiter)
-            return Answer(503, "too many invitations for this player\n");
-        if (store_.InvitationCount() >= limits_.maxInvitations) return Answer(503, "too many invitations\n");
-    }
     TStoredInvitation invitation;
     invitation.invitee = request.invitedName;
     invitation.inviterName = request.name;
     invitation.inviterAddress = peer;
     invitation.gameType = request.gameType;
     invitation.createdMs = now;
-    store_.AddInvitation(invitation);
-    return Answer(200, "");
+    // The invited game connects over IPv4 only: an inviter that came over IPv6 is answered, not relayed.
+    if (!IsIpv4(peer)) {
+        // Still told when nobody of that name waits.
+        std::optional<TWaiter> invitee = store_.Find(request.invitedName);
+        if (!invitee || invitee->lastSeenMs < now - limits_.waiterLifetimeMs)
+            return Answer(404, "no such waiting player\n");
+        return Answer(200, "");
+    }
+    switch (store_.Invite(invitation, now - limits_.waiterLifetimeMs, limits_.maxInvitationsPerWaiter,
+                          limits_.maxInvitations)) {
+        case TInvitationOutcome::ioStored:
+            return Answer(200, "");
+        // An invitation nobody will ever collect would only take room.
+        case TInvitationOutcome::ioNoSuchWaiter:
+            return Answer(404, "no such waiting player\n");
+        // Refused rather than evicted: an invitation the server accepted is never dropped for room.
+        case TInvitationOutcome::ioWaiterFull:
+            return Answer(503, "too many invitations for this player\n");
+        case TInvitationOutcome::ioTableFull:
+            return Answer(503, "too many invitations\n");
+    }
+    return Answer(500, "unhandled request\n");
 }
 
-TMatchAnswer TMatchmakerService::Remove(const TMatchRequest& request) {
-    store_.Remove(request.name);
+TMatchAnswer TMatchmakerService::Remove(const TMatchRequest& request, const std::string& peer, std::int64_t now) {
+    if (store_.Remove(request.name, peer, now - limits_.waiterLifetimeMs) == TNameClaim::ncHeldElsewhere)
+        return NameHeldElsewhere();
     return Answer(200, "");
 }
 

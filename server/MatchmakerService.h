@@ -19,28 +19,29 @@ struct TMatchAnswer {
     std::string body;
 };
 
-// The matchmaking itself, free of HTTP: one call per request, from any thread (calls are serialised).
+// The matchmaking itself, free of HTTP: one call per request, from any number of threads at once;
+// the store keeps each request's reads and writes together.
 class TMatchmakerService {
 public:
     static constexpr std::string_view kPath = "/shared/netgame.php";
 
     TMatchmakerService(TWaiterStore& store, TMatchClock& clock, const TMatchmakerLimits& limits);
 
-    // peerAddress is the TCP peer of the request; target is the request line's path with any query.
-    TMatchAnswer Handle(const std::string& peerAddress, std::string_view method, std::string_view target,
+    // clientAddress is where the request came from, as the HTTP side decided it (IPv4 dotted or
+    // IPv6 text); target is the request line's path with any query.
+    TMatchAnswer Handle(const std::string& clientAddress, std::string_view method, std::string_view target,
                         std::string_view body);
 
-    // An IPv4 client of a dual-stack listener shows as ::ffff:a.b.c.d; the game only speaks IPv4.
-    static std::string PlainPeerAddress(const std::string& address);
+    // Dotted IPv4: the only kind of address the game's peers connect to.
+    static bool IsIpv4(const std::string& address);
 
 private:
     TMatchAnswer Wait(const TMatchRequest& request, const std::string& peer, std::int64_t now);
     TMatchAnswer List(const TMatchRequest& request, std::int64_t now);
     TMatchAnswer Invite(const TMatchRequest& request, const std::string& peer, std::int64_t now);
-    TMatchAnswer Remove(const TMatchRequest& request);
-    void ExpireNowAndThen(std::int64_t now);
+    TMatchAnswer Remove(const TMatchRequest& request, const std::string& peer, std::int64_t now);
 
-    std::mutex mutex_;
+    std::mutex mutex_;  // the rate limiter and the expiry time
     TWaiterStore& store_;
     TMatchClock& clock_;
     TMatchmakerLimits limits_;

@@ -25,6 +25,11 @@ public:
     TSocket(const TSocket&) = delete;
     TSocket& operator=(const TSocket&) = delete;
     int Fd() const { return fd_; }
+    int Release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;
@@ -65,33 +70,78 @@ std::string TPlainHttpClient::GameRequest(std::string_view host, int port, std::
     return request;
 }
 
-TPlainHttpReply TPlainHttpClient::Exchange(const std::string& host, int port, std::string_view request, int timeoutMs) {
-    sockaddr_storage address{};
-    socklen_t addressSize = 0;
+namespace {
+
+bool NumericAddress(const std::string& host, int port, sockaddr_storage& address, socklen_t& size) {
+    address = sockaddr_storage{};
     auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
     auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
     if (inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
         v4->sin_family = AF_INET;
         v4->sin_port = htons(static_cast<uint16_t>(port));
-        addressSize = sizeof(sockaddr_in);
-    } else if (inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
+        size = sizeof(sockaddr_in);
+        return true;
+    }
+    if (inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
         v6->sin6_family = AF_INET6;
         v6->sin6_port = htons(static_cast<uint16_t>(port));
-        addressSize = sizeof(sockaddr_in6);
-    } else {
-        return Failed("not a numeric address: " + host);
+        size = sizeof(sockaddr_in6);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int TPlainHttpClient::Connect(const std::string& host, int port, const std::string& from, int timeoutMs,
+                              std::string& error) {
+    sockaddr_storage address{};
+    socklen_t addressSize = 0;
+    if (!NumericAddress(host, port, address, addressSize)) {
+        error = "not a numeric address: " + host;
+        return -1;
     }
     TSocket socket(::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (socket.Fd() < 0) return Failed(std::string("socket: ") + std::strerror(errno));
+    if (socket.Fd() < 0) {
+        error = std::string("socket: ") + std::strerror(errno);
+        return -1;
+    }
+    if (!from.empty()) {
+        sockaddr_storage own{};
+        socklen_t ownSize = 0;
+        if (!NumericAddress(from, 0, own, ownSize) || own.ss_family != address.ss_family ||
+            bind(socket.Fd(), reinterpret_cast<sockaddr*>(&own), ownSize) != 0) {
+            error = "cannot bind " + from + ": " + std::strerror(errno);
+            return -1;
+        }
+    }
     auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     if (connect(socket.Fd(), reinterpret_cast<sockaddr*>(&address), addressSize) != 0) {
-        if (errno != EINPROGRESS) return Failed(std::string("connect: ") + std::strerror(errno));
-        if (!WaitFor(socket.Fd(), POLLOUT, deadline)) return Failed("connect timed out");
-        int error = 0;
-        socklen_t size = sizeof(error);
-        getsockopt(socket.Fd(), SOL_SOCKET, SO_ERROR, &error, &size);
-        if (error != 0) return Failed(std::string("connect: ") + std::strerror(error));
+        if (errno != EINPROGRESS) {
+            error = std::string("connect: ") + std::strerror(errno);
+            return -1;
+        }
+        if (!WaitFor(socket.Fd(), POLLOUT, deadline)) {
+            error = "connect timed out";
+            return -1;
+        }
+        int failure = 0;
+        socklen_t size = sizeof(failure);
+        getsockopt(socket.Fd(), SOL_SOCKET, SO_ERROR, &failure, &size);
+        if (failure != 0) {
+            error = std::string("connect: ") + std::strerror(failure);
+            return -1;
+        }
     }
+    return socket.Release();
+}
+
+TPlainHttpReply TPlainHttpClient::Exchange(const std::string& host, int port, std::string_view request, int timeoutMs,
+                                           const std::string& from) {
+    auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string error;
+    TSocket socket(Connect(host, port, from, timeoutMs, error));
+    if (socket.Fd() < 0) return Failed(error);
     std::size_t sent = 0;
     while (sent < request.size()) {
         if (!WaitFor(socket.Fd(), POLLOUT, deadline)) return Failed("send timed out");

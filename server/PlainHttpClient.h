@@ -20,8 +20,12 @@ class TPlainHttpClient {
 public:
     // The game's request for a body line (the line's CR LF included by the caller).
     static std::string GameRequest(std::string_view host, int port, std::string_view body);
-    // Connects to a numeric IPv4 or IPv6 address, sends request, reads the answer to its end.
-    static TPlainHttpReply Exchange(const std::string& host, int port, std::string_view request, int timeoutMs);
+    // Connects to a numeric IPv4 or IPv6 address, sends request, reads the answer to its end. A
+    // from address (another loopback address, say) is bound as the connection's own.
+    static TPlainHttpReply Exchange(const std::string& host, int port, std::string_view request, int timeoutMs,
+                                    const std::string& from = {});
+    // A connected non-blocking socket, or -1 (error says why). For callers that send at their own pace.
+    static int Connect(const std::string& host, int port, const std::string& from, int timeoutMs, std::string& error);
 };
 
 }  // namespace karvel

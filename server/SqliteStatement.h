@@ -13,6 +13,18 @@ namespace karvel {
 // reach SQL through Bind.
 class TSqliteStatement {
 public:
+    // Resets a query statement however the reading of its rows ends.
+    class TResetOnExit {
+    public:
+        explicit TResetOnExit(TSqliteStatement& statement) : statement_(statement) {}
+        ~TResetOnExit() { statement_.Reset(); }
+        TResetOnExit(const TResetOnExit&) = delete;
+        TResetOnExit& operator=(const TResetOnExit&) = delete;
+
+    private:
+        TSqliteStatement& statement_;
+    };
+
     TSqliteStatement(sqlite3* db, std::string_view sql);
     ~TSqliteStatement();
     TSqliteStatement(const TSqliteStatement&) = delete;

@@ -33,16 +33,6 @@ CREATE TABLE IF NOT EXISTS invitations (
 CREATE INDEX IF NOT EXISTS invitations_by_created ON invitations (created);
 )sql";
 
-// Resets a query statement however the reading of its rows ends.
-class TResetOnExit {
-public:
-    explicit TResetOnExit(TSqliteStatement& statement) : statement_(statement) {}
-    ~TResetOnExit() { statement_.Reset(); }
-
-private:
-    TSqliteStatement& statement_;
-};
-
 }  // namespace
 
 TSqliteWaiterStore::TSqliteWaiterStore(const std::string& path) {
@@ -63,31 +53,15 @@ TSqliteWaiterStore::TSqliteWaiterStore(const std::string& path) {
             Execute("PRAGMA synchronous=NORMAL");
         }
         Execute(kSchema);
-        upsert_ = std::make_unique<TSqliteStatement>(
+        tables_ = std::make_unique<TSqliteWaiterTransaction>(db_);
+        refresh_ = std::make_unique<TSqliteStatement>(
             db_,
-            "INSERT INTO waiters (name, game_type, have_ip, address, addresses, port, first_seen, last_seen) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (name) DO UPDATE SET game_type = ?2, "
-            "have_ip = ?3, address = ?4, addresses = ?5, port = ?6, first_seen = ?7, last_seen = ?8");
-        find_ = std::make_unique<TSqliteStatement>(
-            db_,
-            "SELECT name, game_type, have_ip, address, addresses, port, first_seen, last_seen FROM waiters "
-            "WHERE name = ?1");
-        countWaiters_ = std::make_unique<TSqliteStatement>(db_, "SELECT count(*) FROM waiters");
+            "UPDATE waiters SET game_type = ?2, have_ip = ?3, addresses = ?5, port = ?6, last_seen = ?7 "
+            "WHERE name = ?1 AND address = ?4 AND last_seen >= ?8");
         list_ = std::make_unique<TSqliteStatement>(
             db_,
             "SELECT name, game_type, have_ip, address, addresses, port, first_seen, last_seen FROM waiters "
-            "WHERE last_seen >= ?1 AND name <> ?2 ORDER BY first_seen, name LIMIT ?3");
-        removeWaiter_ = std::make_unique<TSqliteStatement>(db_, "DELETE FROM waiters WHERE name = ?1");
-        removeInvitationsFor_ = std::make_unique<TSqliteStatement>(db_, "DELETE FROM invitations WHERE invitee = ?1");
-        addInvitation_ = std::make_unique<TSqliteStatement>(
-            db_,
-            "INSERT OR REPLACE INTO invitations (invitee, inviter_name, inviter_address, game_type, created) "
-            "VALUES (?1, ?2, ?3, ?4, ?5)");
-        hasInvitation_ = std::make_unique<TSqliteStatement>(
-            db_, "SELECT 1 FROM invitations WHERE invitee = ?1 AND inviter_name = ?2");
-        countInvitations_ = std::make_unique<TSqliteStatement>(db_, "SELECT count(*) FROM invitations");
-        countInvitationsFor_ =
-            std::make_unique<TSqliteStatement>(db_, "SELECT count(*) FROM invitations WHERE invitee = ?1");
+            "WHERE last_seen >= ?1 AND name <> ?2 AND instr(address, ':') = 0 ORDER BY first_seen, name LIMIT ?3");
         oldestInvitation_ = std::make_unique<TSqliteStatement>(
             db_,
             "SELECT id, invitee, inviter_name, inviter_address, game_type, created FROM invitations "
@@ -108,10 +82,9 @@ TSqliteWaiterStore::~TSqliteWaiterStore() { Close(); }
 
 void TSqliteWaiterStore::Close() {
     // The statements must be finalised before the connection closes.
-    for (auto* statement :
-         {&upsert_, &find_, &countWaiters_, &list_, &removeWaiter_, &removeInvitationsFor_, &addInvitation_,
-          &hasInvitation_, &countInvitations_, &countInvitationsFor_, &oldestInvitation_, &removeInvitation_,
-          &expireWaiters_, &expireInvitations_, &begin_, &commit_, &rollback_})
+    tables_.reset();
+    for (auto* statement : {&refresh_, &list_, &oldestInvitation_, &removeInvitation_, &expireWaiters_,
+                            &expireInvitations_, &begin_, &commit_, &rollback_})
         statement->reset();
     sqlite3_close(db_);
     db_ = nullptr;
@@ -126,114 +99,74 @@ void TSqliteWaiterStore::Execute(const char* sql) {
     }
 }
 
-TWaiter TSqliteWaiterStore::ReadWaiter(const TSqliteStatement& row) {
-    TWaiter waiter;
-    waiter.name = row.Text(0);
-    waiter.gameType = static_cast<int>(row.Int(1));
-    waiter.haveIp = row.Int(2) != 0;
-    waiter.address = row.Text(3);
-    waiter.addresses = row.Text(4);
-    waiter.port = static_cast<int>(row.Int(5));
-    waiter.firstSeenMs = row.Int(6);
-    waiter.lastSeenMs = row.Int(7);
-    return waiter;
+template <typename Work>
+void TSqliteWaiterStore::Atomically(Work&& work) {
+    begin_->Run();
+    try {
+        work();
+        commit_->Run();
+    } catch (...) {
+        // A failed COMMIT may already have ended the transaction.
+        if (!sqlite3_get_autocommit(db_)) rollback_->Run();
+        throw;
+    }
 }
 
-void TSqliteWaiterStore::Upsert(const TWaiter& waiter) {
-    upsert_->Bind(1, waiter.name)
+void TSqliteWaiterStore::Transaction(const std::function<void(TWaiterTransaction&)>& work) {
+    std::lock_guard lock(mutex_);
+    Atomically([&] { work(*tables_); });
+}
+
+bool TSqliteWaiterStore::Refresh(const TWaiter& waiter, std::int64_t currentSinceMs) {
+    std::lock_guard lock(mutex_);
+    refresh_->Bind(1, waiter.name)
         .Bind(2, std::int64_t{waiter.gameType})
         .Bind(3, std::int64_t{waiter.haveIp ? 1 : 0})
         .Bind(4, waiter.address)
         .Bind(5, waiter.addresses)
         .Bind(6, std::int64_t{waiter.port})
-        .Bind(7, waiter.firstSeenMs)
-        .Bind(8, waiter.lastSeenMs)
+        .Bind(7, waiter.lastSeenMs)
+        .Bind(8, currentSinceMs)
         .Run();
-}
-
-std::optional<TWaiter> TSqliteWaiterStore::Find(const std::string& name) {
-    TResetOnExit reset(*find_);
-    find_->Bind(1, name);
-    if (!find_->Step()) return std::nullopt;
-    return ReadWaiter(*find_);
-}
-
-std::size_t TSqliteWaiterStore::WaiterCount() {
-    TResetOnExit reset(*countWaiters_);
-    return countWaiters_->Step() ? static_cast<std::size_t>(countWaiters_->Int(0)) : 0;
+    return sqlite3_changes(db_) > 0;
 }
 
 std::vector<TWaiter> TSqliteWaiterStore::List(std::int64_t seenSinceMs, const std::string& exceptName,
                                               std::size_t limit) {
-    TResetOnExit reset(*list_);
+    std::lock_guard lock(mutex_);
+    TSqliteStatement::TResetOnExit reset(*list_);
     list_->Bind(1, seenSinceMs).Bind(2, exceptName).Bind(3, static_cast<std::int64_t>(limit));
     std::vector<TWaiter> waiters;
-    while (list_->Step()) waiters.push_back(ReadWaiter(*list_));
+    while (list_->Step()) waiters.push_back(TSqliteWaiterTransaction::ReadWaiter(*list_));
     return waiters;
-}
-
-bool TSqliteWaiterStore::Remove(const std::string& name) {
-    begin_->Run();
-    try {
-        removeWaiter_->Bind(1, name).Run();
-        bool removed = sqlite3_changes(db_) > 0;
-        removeInvitationsFor_->Bind(1, name).Run();
-        commit_->Run();
-        return removed;
-    } catch (...) {
-        rollback_->Run();
-        throw;
-    }
-}
-
-void TSqliteWaiterStore::AddInvitation(const TStoredInvitation& invitation) {
-    addInvitation_->Bind(1, invitation.invitee)
-        .Bind(2, invitation.inviterName)
-        .Bind(3, invitation.inviterAddress)
-        .Bind(4, std::int64_t{invitation.gameType})
-        .Bind(5, invitation.createdMs)
-        .Run();
-}
-
-bool TSqliteWaiterStore::HasInvitation(const std::string& invitee, const std::string& inviterName) {
-    TResetOnExit reset(*hasInvitation_);
-    hasInvitation_->Bind(1, invitee).Bind(2, inviterName);
-    return hasInvitation_->Step();
-}
-
-std::size_t TSqliteWaiterStore::InvitationCount() {
-    TResetOnExit reset(*countInvitations_);
-    return countInvitations_->Step() ? static_cast<std::size_t>(countInvitations_->Int(0)) : 0;
-}
-
-std::size_t TSqliteWaiterStore::InvitationCountFor(const std::string& invitee) {
-    TResetOnExit reset(*countInvitationsFor_);
-    countInvitationsFor_->Bind(1, invitee);
-    return countInvitationsFor_->Step() ? static_cast<std::size_t>(countInvitationsFor_->Int(0)) : 0;
 }
 
 std::optional<TStoredInvitation> TSqliteWaiterStore::TakeInvitation(const std::string& invitee,
                                                                     std::int64_t createdSinceMs) {
-    std::int64_t id = 0;
-    TStoredInvitation invitation;
-    {
-        TResetOnExit reset(*oldestInvitation_);
-        oldestInvitation_->Bind(1, invitee).Bind(2, createdSinceMs);
-        if (!oldestInvitation_->Step()) return std::nullopt;
-        id = oldestInvitation_->Int(0);
-        invitation.invitee = oldestInvitation_->Text(1);
-        invitation.inviterName = oldestInvitation_->Text(2);
-        invitation.inviterAddress = oldestInvitation_->Text(3);
-        invitation.gameType = static_cast<int>(oldestInvitation_->Int(4));
-        invitation.createdMs = oldestInvitation_->Int(5);
-    }
-    removeInvitation_->Bind(1, id).Run();
-    return invitation;
+    std::lock_guard lock(mutex_);
+    std::optional<TStoredInvitation> taken;
+    Atomically([&] {
+        std::int64_t id = 0;
+        {
+            TSqliteStatement::TResetOnExit reset(*oldestInvitation_);
+            oldestInvitation_->Bind(1, invitee).Bind(2, createdSinceMs);
+            if (!oldestInvitation_->Step()) return;
+            id = oldestInvitation_->Int(0);
+            taken =
+                TStoredInvitation{oldestInvitation_->Text(1), oldestInvitation_->Text(2), oldestInvitation_->Text(3),
+                                  static_cast<int>(oldestInvitation_->Int(4)), oldestInvitation_->Int(5)};
+        }
+        removeInvitation_->Bind(1, id).Run();
+    });
+    return taken;
 }
 
 void TSqliteWaiterStore::Expire(std::int64_t waitersBeforeMs, std::int64_t invitationsBeforeMs) {
-    expireWaiters_->Bind(1, waitersBeforeMs).Run();
-    expireInvitations_->Bind(1, invitationsBeforeMs).Run();
+    std::lock_guard lock(mutex_);
+    Atomically([&] {
+        expireWaiters_->Bind(1, waitersBeforeMs).Run();
+        expireInvitations_->Bind(1, invitationsBeforeMs).Run();
+    });
 }
 
 }  // namespace karvel

@@ -11,4 +11,11 @@ public:
     explicit EStoreError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The database cannot be reached just now (a lost connection, a server restarting); asking again
+// later may work.
+class EStoreUnavailable : public EStoreError {
+public:
+    explicit EStoreUnavailable(const std::string& message) : EStoreError(message) {}
+};
+
 }  // namespace karvel

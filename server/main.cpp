@@ -3,15 +3,16 @@
 #include <chrono>
 #include <iostream>
 #include <signal.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
 #include "MatchmakerHttpServer.h"
 #include "MatchmakerOptions.h"
 #include "MatchmakerService.h"
-#include "SqliteWaiterStore.h"
 #include "StoreError.h"
 #include "SystemMatchClock.h"
+#include "WaiterStoreFactory.h"
 
 int main(int argc, char** argv) {
     using namespace karvel;
@@ -25,7 +26,6 @@ int main(int argc, char** argv) {
         std::cout << TMatchmakerOptionsParser::Usage();
         return 0;
     }
-    const TMatchmakerOptions& options = parsed.options;
 
     // Signals are taken by one thread of our own; the request threads never see them.
     sigset_t stopSignals;
@@ -35,16 +35,35 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    std::unique_ptr<TSqliteWaiterStore> store;
+    // Every connection is a descriptor: take what the system allows, and hold no more connections
+    // than fit beside the database and the listener.
+    TMatchmakerOptions options = parsed.options;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+        constexpr rlim_t kSpare = 64;
+        if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < options.limits.maxConnections + kSpare) {
+            std::size_t fit = files.rlim_cur > 2 * kSpare ? files.rlim_cur - kSpare : kSpare;
+            std::cerr << "karvel-matchmaker: the system allows " << files.rlim_cur << " open files; holding at most "
+                      << fit << " connections\n";
+            options.limits.maxConnections = fit;
+        }
+    }
+
+    std::unique_ptr<TWaiterStore> store;
     try {
-        store = std::make_unique<TSqliteWaiterStore>(options.database);
+        // No more connections than request threads could use at once.
+        store = TWaiterStoreFactory::Open(options.database,
+                                          options.databaseConnections ? options.databaseConnections : options.threads);
     } catch (const EStoreError& error) {
         std::cerr << "karvel-matchmaker: " << error.what() << "\n";
         return 1;
     }
     TSystemMatchClock clock;
     TMatchmakerService service(*store, clock, options.limits);
-    TMatchmakerHttpServer server(service, options.limits.maxBodyBytes, options.threads);
+    TMatchmakerHttpServer server(service, options.limits, options.threads, options.trustedProxies);
     bool ipv6 = options.host.find(':') != std::string::npos;
     std::string shownHost = ipv6 ? "[" + options.host + "]" : options.host;
     if (!server.Bind(options.host, options.port)) {

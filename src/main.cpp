@@ -8,6 +8,7 @@
 #include "app/TMainForm.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TQtScheduler.h"
+#include "platform/TQuitSignals.h"
 #include "platform/TStartupTrace.h"
 
 int main(int argc, char* argv[]) {
@@ -19,6 +20,12 @@ int main(int argc, char* argv[]) {
     // The main window may hide itself into the tray: only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     karvel::TStartupTrace::End("qt");
+
+    // A logout, a closing terminal or Ctrl+C ends the game as its Exit does: every loop ends (the
+    // open dialogs' too), then the main window goes as below, storing its place, emptying the
+    // package folder and removing the single-instance socket.
+    karvel::TQuitSignals quitSignals;
+    QObject::connect(&quitSignals, &karvel::TQuitSignals::Received, &application, [] { QCoreApplication::exit(0); });
 
     karvel::TQtScheduler scheduler;
     // The About box lives as long as the program: it is the splash now and "About..." later.
@@ -50,7 +57,8 @@ int main(int argc, char* argv[]) {
         mainForm->show();
         karvel::TStartupTrace::End("window");
         about->close();
-        result = QApplication::exec();
+        // A signal read by a loop of the start-up (a message) asked to end before this one began.
+        if (quitSignals.ReceivedSignal() == 0) result = QApplication::exec();
     });
     mainForm.reset();
     karvel::SetErrorPresenter(nullptr);

@@ -17,6 +17,7 @@
 #include "PaintKit.h"
 #include "SkinConfigWriter.h"
 #include "SkinOutput.h"
+#include "platform/QuietRuntimeDir.h"
 
 namespace {
 
@@ -33,6 +34,20 @@ QImage PreviewPicture(const QImage& window) {
     return pic;
 }
 
+// One field cell: a bright brass frame inside a dark line, on magenta, which the game makes
+// transparent (the top-left pixel's colour).
+QImage CellCursorPicture() {
+    const int side = GameDefinitionWriter::CellSize;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    QPainter p(&image);
+    p.fillRect(QRect(1, 1, side - 2, side - 2), QColor(20, 20, 20));
+    p.fillRect(QRect(2, 2, side - 4, side - 4), QColor(255, 214, 0));
+    p.fillRect(QRect(4, 4, side - 8, side - 8), QColor(20, 20, 20));
+    p.fillRect(QRect(5, 5, side - 10, side - 10), QColor(255, 0, 255));
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,6 +57,7 @@ int main(int argc, char** argv) {
     }
     // Fonts need a GUI application, never a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    karvel::QuietMissingRuntimeDir();
     QGuiApplication app(argc, argv);
     try {
         const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -55,6 +71,9 @@ int main(int argc, char** argv) {
         MainWindowPainter main(out, cfg);
         main.WriteAll();
         DialogPainter(out, cfg).WriteAll();
+        cfg.Comment("The keyboard's cell cursor (without it the game draws a yellow frame)");
+        out.SaveBmp("cellcursor.bmp", CellCursorPicture());
+        cfg.File("bgr_cellcursor_filenamebmp", "cellcursor.bmp");
         GameDefinitionWriter(out).WriteAll();
         CursorPainter::WriteAll(out);
 

@@ -9,12 +9,14 @@
 #include "CueRecipes.h"
 #include "PreviewPicture.h"
 #include "WaveFile.h"
+#include "platform/QuietRuntimeDir.h"
 
 using namespace karvel::soundgen;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");  // fonts for the preview, no display needed
+    karvel::QuietMissingRuntimeDir();
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);

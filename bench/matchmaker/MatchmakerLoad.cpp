@@ -50,13 +50,14 @@ void MatchmakerPhaseFigures::Add(const MatchmakerPhaseFigures& other) {
     latenciesUs.insert(latenciesUs.end(), other.latenciesUs.begin(), other.latenciesUs.end());
 }
 
-MatchmakerLoad::MatchmakerLoad(std::string host, int port, MatchmakerLoadPlan plan)
-    : host_(std::move(host)), port_(port), plan_(plan) {}
+MatchmakerLoad::MatchmakerLoad(std::string host, std::vector<int> ports, MatchmakerLoadPlan plan)
+    : host_(std::move(host)), ports_(std::move(ports)), plan_(plan) {}
 
 MatchmakerLoad::Exchange MatchmakerLoad::Send(const std::string& body, MatchmakerPhaseFigures& figures) {
+    int port = ports_[nextServer_++ % ports_.size()];
     auto start = Clock::now();
     TPlainHttpReply reply =
-        TPlainHttpClient::Exchange(host_, port_, TPlainHttpClient::GameRequest(host_, port_, body), 10000);
+        TPlainHttpClient::Exchange(host_, port, TPlainHttpClient::GameRequest(host_, port, body), 10000);
     figures.latenciesUs.push_back(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
     ++figures.requests;
     if (reply.status != 200) ++figures.failures;

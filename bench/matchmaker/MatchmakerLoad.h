@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -32,11 +33,12 @@ struct MatchmakerPhaseFigures {
     void Add(const MatchmakerPhaseFigures& other);
 };
 
-// Simulated game clients against a running server on a loopback address: one new HTTP/1.0
-// connection per request, as the game makes them.
+// Simulated game clients against running servers on a loopback address: one new HTTP/1.0
+// connection per request, as the game makes them. With several servers (on one database) the
+// requests take turns among them, as a round-robin load balancer would send them.
 class MatchmakerLoad {
 public:
-    MatchmakerLoad(std::string host, int port, MatchmakerLoadPlan plan);
+    MatchmakerLoad(std::string host, std::vector<int> ports, MatchmakerLoadPlan plan);
 
     // The waiters' first polls, then polls and searches on their schedule, then one more poll of every
     // waiter that still has an invitation coming.
@@ -59,7 +61,8 @@ private:
     void SteadyThread(int thread, MatchmakerPhaseFigures& figures);
 
     std::string host_;
-    int port_;
+    std::vector<int> ports_;
+    std::atomic<std::size_t> nextServer_ = 0;
     MatchmakerLoadPlan plan_;
     std::mutex mutex_;
     std::map<std::string, std::string> outstanding_;  // invitee -> inviter, while the invitation is on its way

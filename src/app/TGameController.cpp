@@ -64,12 +64,11 @@ void TGameController::SetPeerLink(TPeerLink* link) { human_->SetPeerLink(link); 
 
 bool TGameController::StartGame(bool unpackSkin, const QString& skinName, const QString& humanName, int humanWins,
                                 const QString& opponentName, int opponentWins, int opponentLevel, bool resumed) {
-    rightPlayer_ = computer_.get();
+    // The opponent the settings name, also when the peer refuses or the request is cancelled: the
+    // panel and the commands (the level menu) must not turn to the computer then.
     const bool networkGame = settings_.RightPlayerType() == 2;
-    if (networkGame) {
-        if (!requestNetworkGame_ || !requestNetworkGame_(settings_.GameType())) return false;
-        rightPlayer_ = network_.get();
-    }
+    rightPlayer_ = networkGame ? static_cast<TKVPlayer*>(network_.get()) : computer_.get();
+    if (networkGame && (!requestNetworkGame_ || !requestNetworkGame_(settings_.GameType()))) return false;
     if (unpackSkin && !window_.UnpackSkinPackage()) return false;
 
     if (window_.IsMinimized()) window_.RestoreFromTray();
@@ -153,14 +152,21 @@ void TGameController::StartSession() {
 }
 
 void TGameController::GameTimeTimerTimer() {
-    window_.ShowTime(TKVPole::ElapsedText(human_->ElapsedTime()));
+    // The match clock runs on between games; the shown time stops with "Game over" and takes the
+    // match's time again with the next game.
+    if (human_->GetStage() != psIdle) window_.ShowTime(TKVPole::ElapsedText(human_->ElapsedTime()));
     if (skinChangePending_) {
         gameTimeTimer_.SetEnabled(false);
         skinChangePending_ = false;
-        // A package that fails to unpack keeps the working skin, and its path is not stored.
+        // Whatever the new skin does, the clock and the later steps (another skin choice) go on.
+        struct TimerBackOn {
+            TThreadedTimer& timer;
+            ~TimerBackOn() { timer.SetEnabled(true); }
+        } backOn{gameTimeTimer_};
+        // A package that fails to unpack or load keeps the working skin and game, and its path is
+        // not stored.
         if (StartGame(true, QStringLiteral("skin"), settings_.PlayerName(), 0, QString(), 0, 0, false))
             settings_.SetSkinFileName(window_.SkinFileName());
-        else gameTimeTimer_.SetEnabled(true);  // the game in progress goes on, and so does its clock
     }
     if (settingsPending_) {
         settingsPending_ = false;

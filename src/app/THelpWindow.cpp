@@ -31,7 +31,7 @@ THelpWindow::THelpWindow(QWidget* parent) : THelpWindow(TAppPaths::HelpDir(), pa
 
 THelpWindow::THelpWindow(const QString& helpDir, QWidget* parent) : QWidget(parent, Qt::Window), helpDir_(helpDir) {
     if (!helpDir_.endsWith(QLatin1Char('/'))) helpDir_ += QLatin1Char('/');
-    setWindowTitle(QStringLiteral("Karvel Help"));
+    setWindowTitle(QStringLiteral("Help"));
     resize(760, 560);
 
     auto* contents = MakeButton(QStringLiteral("Contents"), this);
@@ -162,8 +162,9 @@ void THelpWindow::ShowMessage(const QString& text) {
 
 void THelpWindow::UpdateTitle() {
     const QString title = browser_->documentTitle().trimmed();
-    setWindowTitle(title.isEmpty() || currentPage_.isEmpty() ? QStringLiteral("Karvel Help")
-                                                             : QStringLiteral("Karvel Help - ") + title);
+    // The desktop adds the program's name ("Help - Contents — Karvel"), as to every window of it.
+    setWindowTitle(title.isEmpty() || currentPage_.isEmpty() ? QStringLiteral("Help")
+                                                             : QStringLiteral("Help - ") + title);
 }
 
 void THelpWindow::BringUp() {

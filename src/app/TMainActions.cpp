@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "app/TWebLinks.h"
+
 namespace karvel {
 
 namespace {
@@ -49,6 +51,8 @@ TMainActions::TMainActions(QWidget* window) : QObject(window) {
     // The shortcuts work in every mode, also while no menu is open.
     for (QAction* action : {NewGameAction, MinimizeGame, ActionExitGame}) {
         action->setShortcutContext(Qt::WindowShortcut);
+        // The menus open from buttons like context menus; they still show the keys.
+        action->setShortcutVisibleInContextMenu(true);
         window->addAction(action);
     }
 
@@ -90,6 +94,12 @@ TMainActions::TMainActions(QWidget* window) : QObject(window) {
     HelpPopupMenu->addAction(DownloadSkinsAction);
     HelpPopupMenu->addAction(DownloadSoundsAction);
     HelpPopupMenu->addSeparator();
+    OtherProgramsItem = HelpPopupMenu->addMenu(MenuIcon(QStyle::SP_ComputerIcon), QStringLiteral("Other programs"));
+    for (const TWebLinks::TLink& link : TWebLinks::OtherPrograms()) {
+        QAction* item = OtherProgramsItem->addAction(link.title);
+        item->setData(link.address);
+        OtherProgramItems.push_back(item);
+    }
     HelpPopupMenu->addAction(AboutAction);
 
     TrayPopupMenu = new QMenu(window);

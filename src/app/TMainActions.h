@@ -44,6 +44,9 @@ public:
     // The level submenu; item i has the level i as its data (0 Auto).
     QMenu* LevelItem;
     std::array<QAction*, LevelCount> LevelItems{};
+    // The help menu's submenu of the project's other programs; each item has its address as data.
+    QMenu* OtherProgramsItem;
+    std::vector<QAction*> OtherProgramItems;
 
     QMenu* GamePopupMenu;
     QMenu* SettingsPopupMenu;

@@ -15,21 +15,23 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/NetworkGameHooks.h"
 #include "app/TAboutBox.h"
+#include "app/TBoardKeys.h"
 #include "app/TCaretBlink.h"
 #include "app/TGameController.h"
 #include "app/TGameSettings.h"
 #include "app/THelpWindow.h"
 #include "app/TMainActions.h"
+#include "app/TMainCommands.h"
 #include "app/TMainControls.h"
+#include "app/TMainInput.h"
 #include "app/TMenuDialogs.h"
 #include "app/TNPXRegistry.h"
-#include "app/TSavedGame.h"
-#include "app/TSavedGameDialog.h"
 #include "app/TSingleInstance.h"
 #include "app/TSkinLoader.h"
+#include "app/TSkinSwitch.h"
 #include "app/TTrayIcon.h"
-#include "app/TWebLinks.h"
 #include "app/TWindowPlacement.h"
 #include "definitions/TCfgPoleList.h"
 #include "field/FieldTypes.h"
@@ -37,7 +39,6 @@
 #include "network/TInternetSettings.h"
 #include "network/TNetworkForm.h"
 #include "network/TSettingsForm.h"
-#include "network/peer/TKVNetworkPlayer.h"
 #include "platform/GameError.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TAppPaths.h"
@@ -55,6 +56,7 @@
 #include "presentation/TPlacementStrip.h"
 #include "presentation/TShadowLabel.h"
 #include "presentation/TSkinCursors.h"
+#include "presentation/TSkinTrial.h"
 #include "presentation/TSoundPlayer.h"
 #include "presentation/TStartupUnpacking.h"
 
@@ -79,6 +81,8 @@ TMainForm::TMainForm(TScheduler& scheduler, TAboutBox* about, std::unique_ptr<TS
 
 TMainForm::~TMainForm() { FormDestroy(); }
 
+TAboutBox* TMainForm::About() const { return about_.data(); }
+
 void TMainForm::SetAboutBox(TAboutBox* about) { about_ = about; }
 
 bool TMainForm::BeginStartup() {
@@ -86,9 +90,9 @@ bool TMainForm::BeginStartup() {
     startupBegun_ = true;
     registry_ = std::make_unique<TNPXRegistry>(kTitle);
 
-    // One copy per user: a second one asks the first to show itself and ends at once.
+    // One copy per user: a second one asks the first to show itself and ends at once. A copy
+    // started while this one still starts finds the window shown soon enough.
     singleInstance_ = std::make_unique<TSingleInstance>(kTitle);
-    // A copy started while this one still starts finds the window shown soon enough.
     singleInstance_->SetOnShowRequest([this] {
         if (created_) RestoreFromTray();
     });
@@ -126,6 +130,13 @@ bool TMainForm::FormCreate() {
     networkForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
     networkForm_->SetMinimize([this] { MinimizeToTray(); });
 
+    skins_ = std::make_unique<TSkinSwitch>(*packages_, *settings_, TAppPaths::DefaultSkinPackage());
+    skins_->SetShowInfo([this](int kind, const QString& text) { return ShowInfo(kind, text); });
+    skins_->SetTrial([this](const QString& folder) { TSkinTrial::Run(folder, settings_->GameType()); });
+    skins_->SetStartupUnpack([this] {
+        return startupUnpacking_->SkinPending() ? startupUnpacking_->TakeSkin(*packages_)
+                                                : packages_->UnpackStartupSkin(TAppPaths::DefaultSkinPackage());
+    });
     placement_ = std::make_unique<TWindowPlacement>(*registry_, QStringLiteral("MainWindow"));
 
     paintBox_ = new TPaintBox(this);
@@ -133,13 +144,13 @@ bool TMainForm::FormCreate() {
     graphics_ = std::make_unique<TMainGraphics>(paintBox_, height(), width());
     graphics_->SetMessageHandler([this](const QString& text) { ShowMessage(text); });
     paintBox_->SetScreen(graphics_->Screen());
-    paintBox_->SetOnMouseMove([this](int x, int y) { Guarded([&] { PaintBoxMouseMove(x, y); }); });
-    paintBox_->SetOnMouseDown([this](int b, int x, int y) { Guarded([&] { PaintBoxMouseDown(x, y, b); }); });
-    paintBox_->SetOnMouseUp([this](int b, int x, int y) { Guarded([&] { PaintBoxMouseUp(x, y, b); }); });
+    paintBox_->SetOnMouseMove([this](int x, int y) { Guarded([&] { input_->MouseMove(x, y); }); });
+    paintBox_->SetOnMouseDown([this](int b, int x, int y) { Guarded([&] { input_->MouseDown(x, y, b); }); });
+    paintBox_->SetOnMouseUp([this](int b, int x, int y) { Guarded([&] { input_->MouseUp(x, y, b); }); });
     controls_ = std::make_unique<TMainControls>(*graphics_, paintBox_);
     strip_ = std::make_unique<TPlacementStrip>(*graphics_, paintBox_);
     strip_->SetOnLabelsVisible([this](bool visible) { SetLabelsVisible(visible); });
-    strip_->SetOnObjectClick([this](int index) { PlacementButtonClick(index); });
+    strip_->SetOnObjectClick([this](int index) { input_->PlacementButtonClick(index); });
     cursors_ = std::make_unique<TSkinCursors>(scheduler_);
     paintBox_->SetCursors(cursors_.get());
     sound_ = std::make_unique<TSoundPlayer>(std::move(pendingSoundBackEnd_));
@@ -162,9 +173,10 @@ bool TMainForm::FormCreate() {
     help_->SetUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 
     actions_ = new TMainActions(this);
-    ConnectActions();
+    commands_ = std::make_unique<TMainCommands>(*this);
+    commands_->Connect();
     tray_ = std::make_unique<TTrayIcon>(actions_->TrayPopupMenu);
-    tray_->SetOnDoubleClick([this] { RestoreFromTray(); });
+    tray_->SetOnRestore([this] { RestoreFromTray(); });
     tray_->Show();
     setWindowIcon(TTrayIcon::ProgramIcon());
 
@@ -172,37 +184,66 @@ bool TMainForm::FormCreate() {
     strip_->SetOnRepaintField([this] { controller_->GameField().RedrawField(); });
     controller_->SetSetupOpener([this] { OpenSetup(); });
     controller_->SetNetworkRequest([this](int gameType) { return networkForm_->RequestNewGame(gameType); });
-    ConnectNetworkWindow();
+    input_ = std::make_unique<TMainInput>(*controls_, *strip_, *graphics_, *controller_);
+    input_->SetChatFocus([this] {
+        if (settings_->RightPlayerType() != 2 || !networkForm_->isVisible() || !networkForm_->IsConnected() ||
+            networkForm_->MessageEdit()->hasFocus())
+            return false;
+        networkForm_->activateWindow();
+        networkForm_->MessageEdit()->setFocus();
+        return true;
+    });
+    ConnectNetworkGame(*this, scheduler_, *internetSettings_);
+    boardKeys_ = std::make_unique<TBoardKeys>(this, controller_->HumanPlayer(), *strip_, paintBox_);
+    input_->SetBoardKeys(boardKeys_.get());
     actions_->CheckAroundAction->setChecked(settings_->CheckAround());
 
-    // Where the window was last time, or the middle of the desktop at the first start.
+    created_ = true;
+    BuildFirstGame();
+    // Where the window was last time, or the middle of the desktop at the first start, for the
+    // size the skin gave it.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     placement_->Restore(*this);
 
-    created_ = true;
+    // The command states are refreshed before a menu opens and when the window's state changes;
+    // nothing polls while the player only looks.
+    commands_->Update();
+    return true;
+}
+
+void TMainForm::BuildFirstGame() {
     // The first game against the computer is built now and begins when the player confirms the
     // setup dialog, which the first tick of the game timer opens.
-    const bool built = Guarded([this] {
+    const auto start = [this] {
         controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0, QStringLiteral("Computer"), 0,
                                0, false);
+    };
+    std::exception_ptr failure;
+    QString reason;
+    Guarded([&] {
+        try {
+            start();
+        } catch (const EGameError& e) {
+            failure = std::current_exception();
+            reason = e.Message();
+        }
     });
     // A settings file or saved messages the game cannot use are reported once the window is up.
     QMetaObject::invokeMethod(
         this, [this] { Guarded([this] { ReportStartupProblems(); }); }, Qt::QueuedConnection);
-    if (!built && packages_->SkinFileName() != TAppPaths::DefaultSkinPackage()) {
-        // A stored skin that unpacks but does not load: the game comes up with its own skin.
-        packages_->SetSkinFileName(TAppPaths::DefaultSkinPackage());
-        pendingSkinFile_.clear();
-        startupUnpack_ = true;
-        controller_->StartGame(true, QStringLiteral("skin"), settings_->PlayerName(), 0, QStringLiteral("Computer"), 0,
-                               0, false);
+    if (!failure) return;
+    // A stored skin that unpacks but does not load: the game comes up with the standard skin, which
+    // is stored, and says so once, in that skin's message.
+    const QString notice = skins_->FallBackToStandard(reason);
+    if (notice.isEmpty()) {
+        Guarded([&] { std::rethrow_exception(failure); });
+        return;
     }
-
-    // The command states are refreshed before a menu opens and when the window's state changes;
-    // nothing polls while the player only looks.
-    UpdateActions();
-    return true;
+    Guarded(start);
+    // Said once the window is up and placed, as the other start-up problems are.
+    QMetaObject::invokeMethod(
+        this, [this, notice] { Guarded([&] { ShowInfo(ikError, notice); }); }, Qt::QueuedConnection);
 }
 
 void TMainForm::FormDestroy() {
@@ -225,111 +266,6 @@ void TMainForm::FormDestroy() {
     setupForm_.reset();
     menuDialogs_->Clear();
     tray_.reset();
-}
-
-// ---- the paint box's mouse --------------------------------------------------------------------
-
-void TMainForm::PaintBoxMouseMove(int x, int y) {
-    bool over = controls_->MouseMove(x, y);
-    if (strip_->MouseMove(x, y)) over = true;
-    if (!over) graphics_->SetHint(QString());
-    controller_->GameField().TrackPointer(y, x);
-}
-
-void TMainForm::PaintBoxMouseDown(int x, int y, int button) {
-    controls_->MouseDown(x, y, button);
-    strip_->MouseDown(x, y, button);
-}
-
-void TMainForm::PaintBoxMouseUp(int x, int y, int button) {
-    controls_->MouseUp(x, y, button);
-    strip_->MouseUp(x, y, button);
-    controller_->GameField().ReleasePointer();
-    controller_->HumanPlayer().HandleMouseUp(x, y, button);
-}
-
-void TMainForm::PlacementButtonClick(int index) {
-    const QStringList& names = strip_->EntryNames();
-    if (index < 0 || index >= names.size()) return;
-    const int orientation = index > 0 && names[index] == names[index - 1] ? 1 : 0;
-    controller_->HumanPlayer().SelectObjectToPlace(names[index], orientation);
-}
-
-std::function<void()> TMainForm::Posted(std::function<void()> action) {
-    return [this, action = std::move(action)] { QTimer::singleShot(0, this, [action] { Guarded(action); }); };
-}
-
-void TMainForm::PopupBelow(int buttonIndex, QMenu* menu) {
-    TPictureButton* button = controls_->Button(buttonIndex);
-    if (!button) return;
-    UpdateActions();
-    const QPoint corner(button->Left(), button->Top() + button->Height());
-    menu->popup(paintBox_->mapToGlobal(corner));
-}
-
-// ---- commands ---------------------------------------------------------------------------------
-
-void TMainForm::ConnectActions() {
-    TMainActions& a = *actions_;
-    auto on = [this](QAction* action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { Guarded(handler); });
-    };
-    on(a.NewSGameAction, [this] { OpenSetup(); });
-    on(a.NewGameAction, [this] { controller_->QuickNewGame(); });
-    on(a.MinimizeGame, [this] { MinimizeToTray(); });
-    on(a.ActionRestoreGame, [this] { RestoreFromTray(); });
-    on(a.ActionExitGame, [this] { close(); });
-    on(a.CheckAroundAction, [this] { controller_->SetCheckAround(actions_->CheckAroundAction->isChecked()); });
-    on(a.SetTrayModeAction, [this] { settings_->SetTrayMode(settings_->TrayMode() == 0); });
-    on(a.SaveAction, [this] { SaveMatch(); });
-    on(a.LoadAction, [this] { LoadMatch(); });
-    on(a.ChangeSkinAction, [this] { menuDialogs_->OpenSkinChoice(); });
-    on(a.ChangeSoundAction, [this] { menuDialogs_->OpenSoundChoice(); });
-    on(a.InternetSettingsAction, [this] { menuDialogs_->OpenInternetSettings(); });
-    on(a.ContentsAction, [this] { ShowHelpTopic(QStringLiteral("Contents")); });
-    on(a.HomePageAction, [this] { OpenWebPage(TWebLinks::HomePage()); });
-    on(a.DownloadSkinsAction, [this] { OpenWebPage(TWebLinks::SkinDownloads()); });
-    on(a.DownloadSoundsAction, [this] { OpenWebPage(TWebLinks::SoundDownloads()); });
-    on(a.AboutAction, [this] {
-        if (!about_) return;
-        about_->hide();
-        about_->ShowModal();
-    });
-    for (QAction* item : a.LevelItems) {
-        const int level = item->data().toInt();
-        on(item, [this, level] { ChooseLevel(level); });
-    }
-    connect(&a, &TMainActions::UpdateRequested, this, [this] { Guarded([this] { UpdateActions(); }); });
-}
-
-void TMainForm::UpdateActions() {
-    if (!controller_) return;
-    TMainActions& a = *actions_;
-    const bool computer = controller_->RightPlayerIsComputer() && settings_->RightPlayerType() == 1;
-    const bool between = controller_->HumanPlayer().GetStage() == psIdle;
-    a.SaveAction->setEnabled(computer && between);
-    a.LoadAction->setEnabled(computer);
-    a.MinimizeGame->setEnabled(!minimized_);
-    a.ActionRestoreGame->setEnabled(minimized_);
-
-    a.LevelItem->setEnabled(controller_->RightPlayerIsComputer());
-    const int level = controller_->LevelSetting();
-    for (QAction* item : a.LevelItems) item->setChecked(item->data().toInt() == (level < 0 ? 0 : level));
-
-    a.CheckAroundAction->setEnabled(true);
-    a.CheckAroundAction->setChecked(settings_->ReadCheckAround());
-    a.ChangeSkinAction->setEnabled(settings_->RightPlayerType() == 1 ||
-                                   (settings_->RightPlayerType() == 2 && networkForm_->IsConnected()));
-    a.SetTrayModeAction->setChecked(settings_->TrayMode() != 0);
-}
-
-void TMainForm::ChooseLevel(int level) {
-    if (ShowInfo(ikQuestion, QStringLiteral("In order to set new level you must start new game. Start now?")) != 6) {
-        UpdateActions();
-        return;
-    }
-    controller_->ChooseLevel(level);
-    UpdateActions();
 }
 
 void TMainForm::ReportStartupProblems() {
@@ -377,23 +313,6 @@ void TMainForm::ConnectSetupForm() {
     setupForm_->SetOpenInternetSettings([this] { menuDialogs_->OpenInternetSettings(); });
 }
 
-void TMainForm::SaveMatch() {
-    const QString path = TSavedGameDialog::Ask(TSavedGameDialog::SaveMode, this);
-    if (path.isEmpty() || !controller_->RightPlayer()) return;
-    TSavedGame::SaveGame(path, controller_->HumanPlayer(), *controller_->RightPlayer(), controller_->LevelSetting());
-}
-
-void TMainForm::LoadMatch() {
-    const QString path = TSavedGameDialog::Ask(TSavedGameDialog::LoadMode, this);
-    if (path.isEmpty()) return;
-    // The whole file is checked before anything changes.
-    const std::optional<TSavedMatch> match = TSavedGame::Load(path);
-    if (!match) return;
-    controller_->SetLevelSetting(match->levelSetting);
-    controller_->StartGame(false, QStringLiteral("skin"), match->humanName, match->humanWins, match->computerName,
-                           match->computerWins, match->computerLevel, true);
-}
-
 void TMainForm::ShowHelpTopic(const QString& topic) { help_->ShowTopic(topic); }
 
 void TMainForm::OpenWebPage(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
@@ -431,20 +350,13 @@ void TMainForm::changeEvent(QEvent* event) {
         } else if (!nowMinimized) {
             minimized_ = false;
         }
-        if (created_) Guarded([this] { UpdateActions(); });
+        if (created_) Guarded([this] { commands_->Update(); });
     }
     QWidget::changeEvent(event);
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
-    // In a connected network game a key typed here goes to the chat line, and is not typed there.
-    if (settings_ && settings_->RightPlayerType() == 2 && networkForm_ && networkForm_->isVisible() &&
-        networkForm_->IsConnected() && !networkForm_->MessageEdit()->hasFocus()) {
-        networkForm_->activateWindow();
-        networkForm_->MessageEdit()->setFocus();
-        event->accept();
-        return;
-    }
+    if (input_ && input_->KeyPress(event)) return;
     QWidget::keyPressEvent(event);
 }
 
@@ -498,6 +410,7 @@ void TMainForm::ShowLeftPlayer(const QString& name, const QString& stageText, in
     controls_->SetDigits(TMainControls::diObjLeft, shipsAfloat);
     controls_->SetBar(TMainControls::brLeftPlayer, percent);
     controls_->SetDigits(TMainControls::diFaceLeft, QString::number(static_cast<int>(pkHuman)));
+    if (boardKeys_) boardKeys_->StageShown();
 }
 
 void TMainForm::ShowRightPlayer(const QString& name, const QString& levelText, int percent,
@@ -535,34 +448,11 @@ void TMainForm::ScreenChanged(const QRect& rect) { paintBox_->ScreenChanged(rect
 
 bool TMainForm::UnpackSkinPackage() {
     const TStartupTrace::Span trace("unpack-skin");
-    if (startupUnpack_) {
-        startupUnpack_ = false;
-        const TStartupSkinResult startup = startupUnpacking_ && startupUnpacking_->SkinPending()
-                                               ? startupUnpacking_->TakeSkin(*packages_)
-                                               : packages_->UnpackStartupSkin(TAppPaths::DefaultSkinPackage());
-        if (startup.fellBack) {
-            // Said once: the default is what the next start unpacks.
-            settings_->SetSkinFileName(packages_->SkinFileName());
-            ShowInfo(ikError, startup.notice);
-        }
-        if (!startup.result)
-            ShowInfo(ikError, TPackageStore::SkinFailureMessage(packages_->SkinFileName(), startup.result.reason));
-        return startup.result.ok;
-    }
-    if (!pendingSkinFile_.isEmpty()) {
-        const QString wanted = pendingSkinFile_;
-        pendingSkinFile_.clear();
-        const TPackageResult result = packages_->ChangeSkin(wanted);
-        if (!result) ShowInfo(ikError, TPackageStore::SkinFailureMessage(wanted, result.reason));
-        return result.ok;
-    }
-    const TPackageResult result = packages_->ExtractPackage(peSkin, packageFolder_);
-    if (!result) ShowInfo(ikError, TPackageStore::SkinFailureMessage(packages_->SkinFileName(), result.reason));
-    return result.ok;
+    return skins_->Unpack();
 }
 
 void TMainForm::RequestSkinChange(const QString& package) {
-    pendingSkinFile_ = package;
+    skins_->RequestChange(package);
     controller_->RequestSkinChange();
 }
 
@@ -621,61 +511,6 @@ QString TMainForm::SkinFileName() const { return packages_->SkinFileName(); }
 int TMainForm::SessionState() const {
     if (anotherCopyRuns_) return 999;
     return controller_ ? controller_->SessionState() : 0;
-}
-
-// The network game: the window's session reaches the game through these, and the game's moves and
-// session starts reach the session.
-void TMainForm::ConnectNetworkWindow() {
-    TGameController& game = *controller_;
-    TPeerSession& session = networkForm_->Session();
-    TNetworkGameHooks hooks;
-    hooks.showInfo = [this](int kind, const QString& text) { return ShowInfo(kind, text); };
-    hooks.openSetup = [this] { OpenSetup(); };
-    hooks.rightPlayerType = [this] { return settings_->RightPlayerType(); };
-    hooks.playerName = [this] { return settings_->PlayerName(); };
-    hooks.switchToNetworkGame = [this, &game](int isInternet, int gameType) {
-        game.StoreSetup(TSetupChoice{settings_->PlayerName(), 2, isInternet, gameType, QString(), 1, 0, 1, QString()});
-    };
-    hooks.startApprovedGame = [this, &game](const QString& name, int gameType) {
-        // The requester's game type, or the two copies would play different fleets.
-        if (settings_->GameType() != gameType)
-            game.StoreSetup(TSetupChoice{settings_->PlayerName(), settings_->RightPlayerType(), settings_->IsInternet(),
-                                         gameType, settings_->IPAddress(), settings_->AvailableForInternet(),
-                                         settings_->IsMaster(), 1, QString()});
-        game.StartGame(false, QStringLiteral("skin"), settings_->PlayerName(), 0, name, 0, 0, false);
-    };
-    hooks.setApprovedOpponentName = [&game](const QString& name) { game.SetApprovedOpponentName(name); };
-    hooks.quickNewGame = [&game] { game.QuickNewGame(); };
-    hooks.applyCellMove = [&game](const TCellMove& move) {
-        if (game.RightPlayerIsNetwork()) game.NetworkPlayer().ApplyReceived(move);
-    };
-    hooks.peerPlacementDone = [&game](bool localWasFirst) {
-        if (game.RightPlayerIsNetwork()) game.NetworkPlayer().PeerPlacementDone(localWasFirst);
-    };
-    hooks.setFirstShotRule = [&game](bool settles, bool wins) { game.NetworkPlayer().SetFirstShotRule(settles, wins); };
-    // Internet matchmaking: the settings it sends, the current setup dialog's list, and an accepted
-    // invitation that makes this copy the master connecting to the inviter.
-    hooks.gameType = [this] { return static_cast<int>(settings_->GameType()); };
-    hooks.isInternet = [this] { return settings_->IsInternet() != 0; };
-    hooks.isMaster = [this] { return settings_->IsMaster() != 0; };
-    hooks.availableForInternet = [this] { return settings_->AvailableForInternet() != 0; };
-    hooks.hasGameType = [this](int index) { return gameTypes_.HasGameType(index); };
-    hooks.playerListView = [this]() -> TPlayerListView* { return setupForm_.get(); };
-    hooks.acceptInvitation = [this, &game](const TInvitation& invitation) {
-        game.ApplySetup(TSetupChoice{settings_->PlayerName(), 2, 1, invitation.gameType, invitation.address, 0, 1, 1,
-                                     invitation.name});
-    };
-    networkForm_->SetGameHooks(std::move(hooks));
-    networkForm_->StartMatchmaking(scheduler_, packageFolder_, *internetSettings_);
-    game.SetPeerLink(&session);
-    game.NetworkPlayer().SetPlacementDoneSender(
-        [&session](bool peerWasFirst) { session.SendPlacementDone(peerWasFirst); });
-    game.SetNetworkSession(
-        [this, &game, &session] {
-            session.StartSession(settings_->IsMaster() != 0, game.OpponentHasIP() != 0, settings_->IPAddress(),
-                                 game.ChosenOpponentName());
-        },
-        [this, &session] { session.LeaveSession(settings_->AvailableForInternet() != 0); });
 }
 
 }  // namespace karvel

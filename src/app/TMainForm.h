@@ -14,6 +14,8 @@
 namespace karvel {
 
 class TAboutBox;
+class TBoardKeys;
+class TCaretBlink;
 class TCfgPoleList;
 class TInternetSettings;
 class TDragMask;
@@ -22,6 +24,8 @@ class TGameSettings;
 class THelpWindow;
 class TInfoPresenter;
 class TMainActions;
+class TMainCommands;
+class TMainInput;
 class TMainControls;
 class TMainGraphics;
 class TMenuDialogs;
@@ -35,9 +39,9 @@ class TSettingsForm;
 class TShadowLabel;
 class TSingleInstance;
 class TSkinCursors;
-class TTrayIcon;
+class TSkinSwitch;
 class TStartupUnpacking;
-class TCaretBlink;
+class TTrayIcon;
 class TWindowPlacement;
 struct TMainFrameSkin;
 
@@ -106,6 +110,7 @@ public:
 
     // For tests and tools.
     TGameController& Controller() const { return *controller_; }
+    bool HasController() const { return controller_ != nullptr; }
     TPaintBox* PaintBox() const { return paintBox_; }
     TMainControls& Controls() const { return *controls_; }
     TPlacementStrip& Strip() const { return *strip_; }
@@ -114,7 +119,12 @@ public:
     TNetworkForm* NetworkForm() const { return networkForm_; }
     TShadowLabel* Label(int index) const { return labels_[index]; }
     TMainActions& Actions() const { return *actions_; }
+    TBoardKeys& BoardKeys() const { return *boardKeys_; }
     TGameSettings& Settings() const { return *settings_; }
+    TMenuDialogs& MenuDialogs() const { return *menuDialogs_; }
+    TMainCommands& Commands() const { return *commands_; }
+    TMainInput& Input() const { return *input_; }
+    TAboutBox* About() const;
     const TGameTypeList& GameTypes() const { return gameTypes_; }
     int SessionState() const;
 
@@ -127,20 +137,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void ConnectNetworkWindow();
     friend class TSkinLoader;
     enum TLabelIndex { lbNameLeft, lbNameRight, lbStatus, kLabelCount };
 
-    void ConnectActions();
-    void UpdateActions();
-    void PaintBoxMouseMove(int x, int y);
-    void PaintBoxMouseDown(int x, int y, int button);
-    void PaintBoxMouseUp(int x, int y, int button);
-    void PlacementButtonClick(int index);
-    // A skin button's action runs after the mouse event that clicked it is over.
-    std::function<void()> Posted(std::function<void()> action);
-    void PopupBelow(int buttonIndex, class QMenu* menu);
-    void ChooseLevel(int level);
     void ApplyLabelSkin(int index, const TMainLabelSkin& skin);
     void SetLabelsVisible(bool visible);
     void ConnectSetupForm();
@@ -151,8 +150,7 @@ private:
     // A setup dialog asked for while it could not open opens on the next turn of the event loop,
     // once no message waits and a skin has made it.
     void OpenWaitingSetup();
-    void SaveMatch();
-    void LoadMatch();
+    void BuildFirstGame();
     void FormDestroy();
 
     TScheduler& scheduler_;
@@ -163,7 +161,6 @@ private:
     std::unique_ptr<TGameSettings> settings_;
     std::unique_ptr<TWindowPlacement> placement_;
     std::unique_ptr<TPackageStore> packages_;
-    std::unique_ptr<TStartupUnpacking> startupUnpacking_;
     QString packageFolder_;
 
     TPaintBox* paintBox_ = nullptr;
@@ -181,10 +178,11 @@ private:
     TNetworkForm* networkForm_ = nullptr;
     THelpWindow* help_ = nullptr;
     TMainActions* actions_ = nullptr;
+    std::unique_ptr<TMainCommands> commands_;
+    std::unique_ptr<TMainInput> input_;
     std::unique_ptr<TTrayIcon> tray_;
-    std::unique_ptr<TCaretBlink> caretBlink_;
 
-    // The dialogs that open from the menus; every skin load builds them anew.
+    // The dialogs that open from the menus; every skin load re-skins them.
     std::unique_ptr<TMenuDialogs> menuDialogs_;
     // The proxy and "Have IP" values, read at every skin load, for the matchmaking client.
     std::unique_ptr<TInternetSettings> internetSettings_;
@@ -194,9 +192,12 @@ private:
     TGameTypeList gameTypes_;
     QPoint fieldOrigin_;
     std::unique_ptr<TGameController> controller_;
+    // The board's keys; before the controller's players go.
+    std::unique_ptr<TBoardKeys> boardKeys_;
 
-    QString pendingSkinFile_;
-    bool startupUnpack_ = true;
+    std::unique_ptr<TSkinSwitch> skins_;
+    std::unique_ptr<TStartupUnpacking> startupUnpacking_;
+    std::unique_ptr<TCaretBlink> caretBlink_;
     bool startupBegun_ = false;
 
     int cursor_ = 15;

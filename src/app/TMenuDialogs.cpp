@@ -28,32 +28,35 @@ void TMenuDialogs::Build(const TChangeSkinSkin& skin, const TChangeSoundSkin& so
         return packages->ExtractPackage(kind, target, archive);
     };
 
-    skinForm_.reset();
-    skinForm_ = std::make_unique<TChangeSkinForm>(w.packageFolder, TAppPaths::PreviewDir(), w.parent);
-    skinForm_->SetShowInfo(w.showInfo);
-    skinForm_->SetHelp(w.help);
-    skinForm_->SetExtractPackage(extract);
-    skinForm_->SetSkinChangePending(w.skinChangePending);
+    if (!skinForm_) {
+        skinForm_ = std::make_unique<TChangeSkinForm>(w.packageFolder, TAppPaths::PreviewDir(), w.parent);
+        skinForm_->SetShowInfo(w.showInfo);
+        skinForm_->SetHelp(w.help);
+        skinForm_->SetExtractPackage(extract);
+        skinForm_->SetSkinChangePending(w.skinChangePending);
+    }
     skinForm_->ApplySkin(skin);
 
-    soundForm_.reset();
-    soundForm_ = std::make_unique<TChangeSoundForm>(w.packageFolder, TAppPaths::PreviewDir(), w.parent);
-    soundForm_->SetShowInfo(w.showInfo);
-    soundForm_->SetHelp(w.help);
-    soundForm_->SetExtractPackage(extract);
-    soundForm_->SetSoundPackage([&w](const QString& file, bool enabled) {
-        const TPackageResult result = w.packages->SetSoundPackage(file, enabled);
-        w.sound->SetEnabled(enabled);
-        if (!result && w.showInfo) w.showInfo(ikError, result.reason);
-    });
+    if (!soundForm_) {
+        soundForm_ = std::make_unique<TChangeSoundForm>(w.packageFolder, TAppPaths::PreviewDir(), w.parent);
+        soundForm_->SetShowInfo(w.showInfo);
+        soundForm_->SetHelp(w.help);
+        soundForm_->SetExtractPackage(extract);
+        soundForm_->SetSoundPackage([&w](const QString& file, bool enabled) {
+            const TPackageResult result = w.packages->SetSoundPackage(file, enabled);
+            w.sound->SetEnabled(enabled);
+            if (!result && w.showInfo) w.showInfo(ikError, result.reason);
+        });
+    }
     soundForm_->ApplySkin(sound);
 
-    configurationForm_.reset();
-    TNPXRegistry* registry = w.registry;
-    configurationForm_ = std::make_unique<TConfigurationForm>(
-        *w.internetSettings, [registry](const QString& name) { return registry->ReadValue(name); },
-        [registry](const QString& name, const QString& text) { registry->WriteValue(name, text); }, w.parent);
-    configurationForm_->SetHelp(w.help);
+    if (!configurationForm_) {
+        TNPXRegistry* registry = w.registry;
+        configurationForm_ = std::make_unique<TConfigurationForm>(
+            *w.internetSettings, [registry](const QString& name) { return registry->ReadValue(name); },
+            [registry](const QString& name, const QString& text) { registry->WriteValue(name, text); }, w.parent);
+        configurationForm_->SetHelp(w.help);
+    }
     configurationForm_->ApplySkin(internet);
 }
 

@@ -20,7 +20,8 @@ class TPackageStore;
 class TSoundPlayer;
 
 // The dialogs the main window's menus open: skin choice, sound choice and the Internet settings.
-// Every skin load builds them anew from its records; until the first load, opening one does nothing.
+// The first skin load builds them and every load re-skins them in place, also while one is open
+// (its file dialog or a question may be waiting); until the first load, opening one does nothing.
 class TMenuDialogs {
 public:
     // What the dialogs reach of the main window. The references outlive this object.
@@ -42,7 +43,7 @@ public:
     TMenuDialogs(const TMenuDialogs&) = delete;
     TMenuDialogs& operator=(const TMenuDialogs&) = delete;
 
-    // Throws the old dialogs away and builds the three from a skin's records.
+    // Builds the three dialogs at the first call; skins them from a skin's records.
     void Build(const TChangeSkinSkin& skin, const TChangeSoundSkin& sound, const TInternetSettingsSkin& internet);
     void Clear();
 

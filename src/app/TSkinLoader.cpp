@@ -1,9 +1,7 @@
 #include "app/TSkinLoader.h"
 
-#include <QMenu>
-
 #include "app/TGameController.h"
-#include "app/TMainActions.h"
+#include "app/TMainCommands.h"
 #include "app/TMainControls.h"
 #include "app/TMainForm.h"
 #include "app/TMenuDialogs.h"
@@ -22,6 +20,7 @@
 #include "presentation/TPlacementStrip.h"
 #include "presentation/TShadowLabel.h"
 #include "presentation/TSkinCursors.h"
+#include "presentation/TSkinLayout.h"
 #include "presentation/TSkinReader.h"
 #include "presentation/TWindowShape.h"
 
@@ -29,21 +28,30 @@ namespace karvel {
 
 void TSkinLoader::LoadSkin(const QString& name) {
     TMainForm& f = form_;
-    f.graphics_->HideOverlay();
     const QString folder = f.packageFolder_;
+    // Everything is read before anything is built: a skin that stops at a key leaves the window,
+    // its game and its dialogs as they were.
     TSkinReader reader(PackageFileResolver::PathFor(folder, name + QStringLiteral(".cfg")), folder);
-    LoadMainWindow(reader);
-    LoadControls(reader);
-    LoadDialogs(reader);
+    const TSkinLayout layout = TSkinLayout::Read(reader, f.slots_);
+    auto poleList = std::make_unique<TCfgPoleList>(QStringLiteral("polelist.cfg"), folder);
+    TGameTypeList gameTypes =
+        TGameTypeList::FromFile(PackageFileResolver::PathFor(folder, QStringLiteral("gtypes.cfg")));
+
+    f.graphics_->HideOverlay();
+    LoadMainWindow(layout.frame);
+    f.poleList_ = std::move(poleList);
+    LoadControls(layout);
+    LoadDialogs(layout);
+    // The key cursor's picture, which a skin may give; without it the game draws its frame.
+    f.paintBox_->SetCellMarkPicture(layout.cellCursorFile.isEmpty() ? QImage() : QImage(layout.cellCursorFile));
     f.cursors_->LoadCursors(folder);
     f.SetPaintBoxCursor(f.cursor_);
-    f.gameTypes_ = TGameTypeList::FromFile(PackageFileResolver::PathFor(folder, QStringLiteral("gtypes.cfg")));
+    f.gameTypes_ = std::move(gameTypes);
     f.RepaintEverything();
 }
 
-void TSkinLoader::LoadMainWindow(TSkinReader& reader) {
+void TSkinLoader::LoadMainWindow(const TMainFrameSkin& frame) {
     TMainForm& f = form_;
-    const TMainFrameSkin frame = reader.ReadMainFrame();
     f.strip_->SetPanel(frame.setPanelPlace.x(), frame.setPanelPlace.y(), frame.setPanelFile);
     f.dragMask_->Load(frame.captionMaskFile, frame.captionPlace);
     f.fieldOrigin_ = frame.fieldOrigin;
@@ -52,43 +60,25 @@ void TSkinLoader::LoadMainWindow(TSkinReader& reader) {
         f.paintBox_->setGeometry(0, 0, f.width(), f.height() - f.paintBox_->y());
     }
     f.graphics_->SetScreenSize(f.paintBox_->width(), f.paintBox_->height());
-    f.poleList_ = std::make_unique<TCfgPoleList>(QStringLiteral("polelist.cfg"), f.packageFolder_);
 }
 
-void TSkinLoader::LoadControls(TSkinReader& reader) {
+void TSkinLoader::LoadControls(const TSkinLayout& layout) {
     TMainForm& f = form_;
     f.controls_->DestroyButtons();
     f.strip_->DestroyObjectButtons();
 
-    TMainActions& a = *f.actions_;
-    const std::function<void()> actions[TMainControls::kButtonCount] = {
-        [&f] { f.Controller().QuickNewGame(); },
-        [&f] { f.PopupBelow(TMainControls::btGame, f.actions_->GamePopupMenu); },
-        [&f] { f.PopupBelow(TMainControls::btSettings, f.actions_->SettingsPopupMenu); },
-        [&f] { f.PopupBelow(TMainControls::btHelp, f.actions_->HelpPopupMenu); },
-        [&a] { a.HomePageAction->trigger(); },
-        [&a] { a.MinimizeGame->trigger(); },
-        [&f] { f.close(); },
-        [&f] { f.strip_->ScrollObjectsLeft(); },
-        [&f] { f.strip_->ScrollObjectsRight(); },
-    };
-    const QStringList& names = TSkinReader::MainButtonNames();
-    for (int i = 0; i < names.size(); ++i)
-        f.controls_->CreateButton(i, reader.ReadMainButton(names[i]), f.Posted(actions[i]));
-    const QStringList& scrolls = TSkinReader::ScrollButtonNames();
-    for (int i = 0; i < scrolls.size(); ++i) {
-        const int index = TMainControls::btScrollLeft + i;
-        f.controls_->CreateButton(index, reader.ReadMainButton(scrolls[i]), f.Posted(actions[index]));
-        f.controls_->Button(index)->SetVisible(false);
+    TMainCommands& commands = f.Commands();
+    for (int i = 0; i < static_cast<int>(layout.buttons.size()); ++i) {
+        f.controls_->CreateButton(i, layout.buttons[static_cast<size_t>(i)], commands.ButtonAction(i));
+        if (i >= TMainControls::btScrollLeft) f.controls_->Button(i)->SetVisible(false);
     }
-
-    reader.ReadSlots(f.slots_);
-    const QStringList& digits = TSkinReader::DigitsNames();
-    for (int i = 0; i < digits.size(); ++i) f.controls_->CreateDigits(i, reader.ReadDigits(digits[i]));
-    const QStringList& bars = TSkinReader::BarNames();
-    for (int i = 0; i < bars.size(); ++i) f.controls_->CreateBar(i, reader.ReadBar(bars[i]));
-    const QStringList& labels = TSkinReader::MainLabelNames();
-    for (int i = 0; i < labels.size(); ++i) f.ApplyLabelSkin(i, reader.ReadMainLabel(labels[i]));
+    f.slots_ = layout.slotPlaces;
+    for (int i = 0; i < static_cast<int>(layout.digits.size()); ++i)
+        f.controls_->CreateDigits(i, layout.digits[static_cast<size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(layout.bars.size()); ++i)
+        f.controls_->CreateBar(i, layout.bars[static_cast<size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(layout.labels.size()); ++i)
+        f.ApplyLabelSkin(i, layout.labels[static_cast<size_t>(i)]);
 
     TPlacementStrip& strip = *f.strip_;
     strip.SetPackageFolder(f.packageFolder_);
@@ -99,19 +89,17 @@ void TSkinLoader::LoadControls(TSkinReader& reader) {
     strip.SetDisplays(f.controls_->AllDigits(), f.controls_->AllBars());
 }
 
-void TSkinLoader::LoadDialogs(TSkinReader& reader) {
+void TSkinLoader::LoadDialogs(const TSkinLayout& layout) {
     TMainForm& f = form_;
-    f.info_->ApplySkin(reader.ReadInformation());
-    const TChangeSkinSkin skin = reader.ReadChangeSkin();
-    const TChangeSoundSkin sound = reader.ReadChangeSound();
-    const TInternetSettingsSkin internet = reader.ReadInternetSettings();
-    f.menuDialogs_->Build(skin, sound, internet);
-
-    f.setupForm_.reset();
-    f.setupForm_ = std::make_unique<TSettingsForm>(&f);
-    f.ConnectSetupForm();
-    f.setupForm_->ApplySkin(reader.ReadSetup());
-    f.networkForm_->ApplySkin(reader.ReadNetwork());
+    f.info_->ApplySkin(layout.information);
+    f.menuDialogs_->Build(layout.changeSkin, layout.changeSound, layout.internetSettings);
+    // In place: the setup dialog may be open, its list request waiting for the server.
+    if (!f.setupForm_) {
+        f.setupForm_ = std::make_unique<TSettingsForm>(&f);
+        f.ConnectSetupForm();
+    }
+    f.setupForm_->ApplySkin(layout.setup);
+    f.networkForm_->ApplySkin(layout.network);
     f.internetSettings_->LoadStored([&f](const QString& name) { return f.registry_->ReadValue(name); });
 }
 

@@ -48,7 +48,8 @@ bool TTrayIcon::IsShown() const {
 }
 
 void TTrayIcon::HandleActivation(QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick_) onDoubleClick_();
+    const bool click = reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick;
+    if (click && onRestore_) onRestore_();
 }
 
 }  // namespace karvel

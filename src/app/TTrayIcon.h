@@ -11,8 +11,9 @@ class QMenu;
 namespace karvel {
 
 // The notification-area icon: hint "Karvel", the program's icon, the caller's context menu, and a
-// double click that restores the game. Where the desktop has no notification area there is simply no
-// icon; nothing fails.
+// click or double click that restores the game (StatusNotifierItem trays, KDE Plasma's and the
+// AppIndicator ones, report a click on the icon as a trigger only). Where the desktop has no notification area there is
+// simply no icon; nothing fails.
 class TTrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -20,7 +21,7 @@ public:
     explicit TTrayIcon(QMenu* contextMenu, QObject* parent = nullptr);
     ~TTrayIcon() override;
 
-    void SetOnDoubleClick(std::function<void()> handler) { onDoubleClick_ = std::move(handler); }
+    void SetOnRestore(std::function<void()> handler) { onRestore_ = std::move(handler); }
 
     static bool IsTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
     // Shows the icon if a notification area exists now (it may appear after the game has started).
@@ -40,7 +41,7 @@ private:
     QMenu* menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     bool wanted_ = false;
-    std::function<void()> onDoubleClick_;
+    std::function<void()> onRestore_;
 };
 
 }  // namespace karvel

@@ -224,6 +224,9 @@ std::vector<TSkinKey> BuildTable() {
     for (const char* e : {"slabel", "rlabel", "elabel"}) b.DialogLabel(e, false);
     b.DialogLabel("captionlabel", true);
     for (const char* e : {"sendmessage", "messages", "helpnet", "minimizenet", "cancelnet"}) b.DialogButton(e);
+
+    // The keyboard's cell cursor, which the game draws itself when the skin gives no picture.
+    b.Add("bgr_cellcursor_filenamebmp", K::OptionalPicture);
     return b.keys;
 }
 

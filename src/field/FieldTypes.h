@@ -88,6 +88,9 @@ enum TDrawMode : int {
     dmOverRestored = 2,
     dmRestore = 3,
     dmRelief = 4,
+    // As 2, the frame half see-through: a preview where the object may stand, so it is not taken
+    // for a placed one.
+    dmSeeThrough = 5,
 };
 
 // Fixed limits of the field's tables.

@@ -106,7 +106,7 @@ void TKVShipGameObject::ShowPreviewFrames(int stillKind) {
     ShipStillFrames(sprite_, stillKind, parts, Orientation(), scratchStill_);
     for (int p = 0; p < parts; ++p) {
         SetStillFrame(p, scratchStill_[p]);
-        if (PartCell(p)) DrawPart(dmOverRestored, scratchStill_[p], p);
+        if (PartCell(p)) DrawPart(stillKind == sskStayOnPole ? dmSeeThrough : dmOverRestored, scratchStill_[p], p);
     }
 }
 
@@ -136,6 +136,19 @@ void TKVShipGameObject::CheckPlacement(TPoleCell* const* neighbours, int neighbo
         }
     }
     ShowPreviewFrames(state_ == ssMayStay ? sskStayOnPole : sskCannotStay);
+}
+
+int TKVShipGameObject::RevealIntactParts() {
+    if (!IsPlaced()) return 0;
+    const int parts = PartCount();
+    ShipStillFrames(sprite_, sskStayOnPole, parts, Orientation(), scratchStill_);
+    int drawn = 0;
+    for (int p = 0; p < parts; ++p) {
+        if (partStates_[p] != ssIntact || !PartCell(p)) continue;
+        DrawPart(dmBufferAndScreen, scratchStill_[p], p);
+        ++drawn;
+    }
+    return drawn;
 }
 
 }  // namespace karvel

@@ -37,6 +37,10 @@ public:
     // neighbours: the cells around the parts, in the order PreviewObject listed them.
     void CheckPlacement(TPoleCell* const* neighbours, int neighbourCount, bool offField);
 
+    // Draws the parts never hit as an intact ship is drawn, into the field picture and onto the
+    // screen, hidden or not: the opponent's fleet shown after a lost game. Returns the parts drawn.
+    int RevealIntactParts();
+
     const TShipSpriteConfigurationParameters& Sprite() const { return sprite_; }
 
 private:

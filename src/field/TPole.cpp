@@ -415,6 +415,14 @@ void TPole::TrackPointer(int y, int x) {
     UpdateCursor(inside, row, column);
 }
 
+void TPole::PointAtCell(int row, int column) {
+    if (!Cell(row, column)) return;
+    ClearPreview();
+    lastRow_ = row;
+    lastColumn_ = column;
+    if (CanPreviewAt(row, column)) PreviewObject(selected_, row, column);
+}
+
 void TPole::ReleasePointer() { ClearPreview(); }
 
 void TPole::ClearPreview() {

@@ -76,6 +76,9 @@ public:
 
     bool CellAtPoint(int y, int x, int& row, int& column) const;
     void TrackPointer(int y, int x);
+    // The keys' share of TrackPointer: the cell becomes the pointer's, and the selected object is
+    // previewed there afresh, also when the cell was the last one (after a move or a new choice).
+    void PointAtCell(int row, int column);
     void ReleasePointer();
     void ClearPreview();
     void SetCursors(int ownCellCursor, int enemyCellCursor);

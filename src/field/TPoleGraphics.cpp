@@ -77,12 +77,12 @@ QRect CopyPixels(const QImage& source, qint64 fromX, qint64 fromY, QImage& targe
 }
 
 // Draws a frame with its transparency (premultiplied source over the target).
-void DrawFrame(const QImage& frame, QImage& target, qint64 toX, qint64 toY) {
+void DrawFrame(const QImage& frame, QImage& target, qint64 toX, qint64 toY, qreal opacity = 1.0) {
     QRect clipped;
     QPoint at;
     if (!Clip(frame, 0, 0, target, toX, toY, frame.width(), frame.height(), clipped, at)) return;
     const int sx = clipped.x(), sy = clipped.y(), dx = at.x(), dy = at.y(), w = clipped.width(), h = clipped.height();
-    if (frame.format() == QImage::Format_ARGB32_Premultiplied && Is32Bit(target)) {
+    if (opacity >= 1.0 && frame.format() == QImage::Format_ARGB32_Premultiplied && Is32Bit(target)) {
         const uchar* fromBase = frame.constBits();
         uchar* toBase = target.bits();
         const qsizetype fromStride = frame.bytesPerLine(), toStride = target.bytesPerLine();
@@ -113,8 +113,11 @@ void DrawFrame(const QImage& frame, QImage& target, qint64 toX, qint64 toY) {
         return;
     }
     QPainter painter(&target);
+    painter.setOpacity(opacity);
     painter.drawImage(dx, dy, frame, sx, sy, w, h);
 }
+
+constexpr qreal kSeeThroughOpacity = 0.5;
 
 }  // namespace
 
@@ -162,11 +165,12 @@ void TPoleGraphics::PaintCell(int mode, const TBitmapResource* frames, int index
         case dmBufferOnly:
             if (frame) DrawFrame(*frame, buffer_, bx, by);
             break;
-        case dmOverRestored: {
+        case dmOverRestored:
+        case dmSeeThrough: {
             QImage* screen = host_.ScreenImage();
             if (!screen || screen->isNull()) return;
             const QRect changed = CopyPixels(buffer_, bx, by, *screen, sx, sy, cellWidth_, cellHeight_);
-            if (frame) DrawFrame(*frame, *screen, sx, sy);
+            if (frame) DrawFrame(*frame, *screen, sx, sy, mode == dmSeeThrough ? kSeeThroughOpacity : 1.0);
             if (!changed.isEmpty()) host_.ScreenChanged(changed);
             break;
         }

@@ -16,8 +16,8 @@ public:
     TPoleGraphics(TFieldHost& host, const QImage& background, int cellHeight, int cellWidth, int top, int left,
                   int rows, int columns);
 
-    // mode 0..3; the screen rectangle is at (Left + windowColumn x CellWidth, Top + windowRow x
-    // CellHeight). A frame index the sheet does not hold draws no image.
+    // mode 0..3, or 5 (2 with the frame half see-through); the screen rectangle is at (Left + windowColumn x CellWidth,
+    // Top + windowRow x CellHeight). A frame index the sheet does not hold draws no image.
     void PaintCell(int mode, const TBitmapResource* frames, int index, int column, int row, int windowColumn,
                    int windowRow);
     // Copies grid cells firstColumn..lastColumn x firstRow..lastRow to the screen at (Left, Top).

@@ -4,6 +4,7 @@
 
 #include "platform/GameError.h"
 #include "platform/TWholeFile.h"
+#include "platform/TWindows1252.h"
 
 namespace karvel {
 
@@ -36,7 +37,8 @@ void TChatPhrases::Load() {
         bytes.truncate(bytes.lastIndexOf('\n', MaxFileBytes - 1) + 1);
         partial = true;
     }
-    const QString text = QString::fromLatin1(bytes);
+    // Written by this game as UTF-8; an older list, or one written by hand, may be Windows-1252.
+    const QString text = TWindows1252::DecodeUtf8OrAnsi(bytes);
     QStringList lines = text.split(QStringLiteral("\r\n"));
     // The last line ends with CR LF too; a file written elsewhere may use LF alone.
     if (lines.size() == 1) lines = text.split(QLatin1Char('\n'));
@@ -96,7 +98,7 @@ bool TChatPhrases::Remove(const QString& text) {
 void TChatPhrases::Save() const {
     // Written beside and renamed, so a failed write keeps the old list.
     QByteArray bytes;
-    for (const QString& message : messages_) bytes += message.toLatin1() + "\r\n";
+    for (const QString& message : messages_) bytes += message.toUtf8() + "\r\n";
     TWholeFile::Write(fileName_, bytes);
 }
 

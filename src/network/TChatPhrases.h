@@ -6,7 +6,8 @@
 namespace karvel {
 
 // The saved chat messages ("messages.txt" in the per-user data folder): one message a line, lines
-// ended by CR LF, in the order they were added. The file is rewritten whole after each change.
+// ended by CR LF, in the order they were added. The file is rewritten whole after each change, in
+// UTF-8; it is read as UTF-8 when it is valid UTF-8, else as Windows-1252 (an older list).
 //
 // The file is the player's: one that holds more than such a list (binary bytes, lines longer than a
 // chat line, too many lines, a huge file) shows what reads as messages and is never rewritten,

@@ -1,5 +1,7 @@
 #include "network/TConfigurationForm.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <algorithm>
@@ -30,13 +32,19 @@ TConfigurationForm::TConfigurationForm(TInternetSettings& settings, TInternetSet
       write_(std::move(write)),
       proxyServerEdit_(new QLineEdit(this)),
       proxyPortEdit_(new QLineEdit(this)),
-      serverAddressEdit_(new QLineEdit(this)) {
+      serverAddressEdit_(new QLineEdit(this)),
+      serverAddressLabel_(new QLabel(QStringLiteral("Karvel server:"), this)) {
     setWindowTitle(QStringLiteral("Internet settings"));
     proxyPortEdit_->setMaxLength(kMaxPortLength);
     for (QLineEdit* edit : {proxyServerEdit_, proxyPortEdit_, serverAddressEdit_}) edit->setFrame(false);
     serverAddressEdit_->setMaxLength(kMaxServerAddressLength);
     serverAddressEdit_->setPlaceholderText(QStringLiteral("Karvel server address"));
     serverAddressEdit_->setToolTip(QStringLiteral("The Karvel server that finds Internet opponents"));
+    serverAddressEdit_->setAccessibleName(QStringLiteral("Karvel server"));
+    serverAddressLabel_->setBuddy(serverAddressEdit_);
+    serverAddressLabel_->setAutoFillBackground(true);
+    serverAddressLabel_->setIndent(3);
+    serverAddressLabel_->setToolTip(serverAddressEdit_->toolTip());
     checkProxy_ = NewButton(&TConfigurationForm::CheckProxyPicButtonClick);
     uncheckProxy_ = NewButton(&TConfigurationForm::UncheckProxyPicButtonClick);
     checkHaveIP_ = NewButton(&TConfigurationForm::CheckHaveIPPicButtonClick);
@@ -44,6 +52,8 @@ TConfigurationForm::TConfigurationForm(TInternetSettings& settings, TInternetSet
     okButton_ = NewButton(&TConfigurationForm::OkPikButtonClick);
     helpButton_ = NewButton(&TConfigurationForm::HelpPicButtonClick);
     cancelButton_ = NewButton(&TConfigurationForm::CancelPicButtonClick);
+    // Enter in the fields is OK; the focus starts in the first field.
+    SetDefaultButton(okButton_, false);
     ProxyLook(false);
     HaveIPLook(false);
 }
@@ -67,7 +77,22 @@ void TConfigurationForm::ApplySkin(const TInternetSettingsSkin& skin) {
     const int top = row.bottom() + 3;
     int height = skin.proxyServer.bounds.height();
     if (skin.haveIp.place.y() > top) height = std::min(height, skin.haveIp.place.y() - top - 2);
-    serverAddressEdit_->setGeometry(row.left(), top, row.width(), std::max(height, 16));
+    // Its name at its left inside the same box, in the box's colour and a fainter text colour, so
+    // that it fits whatever the skin gives the proxy field; the address takes the rest.
+    height = std::max(height, 16);
+    ApplyEditSkin(serverAddressLabel_, skin.proxyServer);
+    QPalette palette = serverAddressLabel_->palette();
+    QColor hint = skin.proxyServer.font.colour.isValid() ? skin.proxyServer.font.colour : QColor(Qt::black);
+    hint.setAlpha(150);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, skin.proxyServer.colour);
+        palette.setColor(group, QPalette::WindowText, hint);
+    }
+    serverAddressLabel_->setPalette(palette);
+    const int labelWidth = std::min(
+        QFontMetrics(serverAddressLabel_->font()).horizontalAdvance(serverAddressLabel_->text()) + 8, row.width() / 2);
+    serverAddressLabel_->setGeometry(row.left(), top, labelWidth, height);
+    serverAddressEdit_->setGeometry(row.left() + labelWidth, top, row.width() - labelWidth, height);
     checkProxy_->ApplySkin(skin.useProxy.place, skin.useProxy.onSpritesFile);
     uncheckProxy_->ApplySkin(skin.useProxy.place, skin.useProxy.offSpritesFile);
     checkHaveIP_->ApplySkin(skin.haveIp.place, skin.haveIp.onSpritesFile);

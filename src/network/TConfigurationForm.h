@@ -8,6 +8,7 @@
 #include "presentation/SkinElements.h"
 #include "presentation/TSkinnedDialog.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace karvel {
@@ -56,6 +57,8 @@ public:
     QLineEdit* ProxyPortEdit() const { return proxyPortEdit_; }
     // The skin has no place for the server's address: it sits below the proxy row, as wide as it.
     QLineEdit* ServerAddressEdit() const { return serverAddressEdit_; }
+    // The server field's name, at its left inside the field's box, in the field's own colours.
+    QLabel* ServerAddressLabel() const { return serverAddressLabel_; }
     TDialogPicButton* CheckProxyPicButton() const { return checkProxy_; }
     TDialogPicButton* UncheckProxyPicButton() const { return uncheckProxy_; }
     TDialogPicButton* CheckHaveIPPicButton() const { return checkHaveIP_; }
@@ -80,6 +83,7 @@ private:
     QLineEdit* proxyServerEdit_;
     QLineEdit* proxyPortEdit_;
     QLineEdit* serverAddressEdit_;
+    QLabel* serverAddressLabel_;
     TDialogPicButton *checkProxy_, *uncheckProxy_, *checkHaveIP_, *uncheckHaveIP_;
     TDialogPicButton *okButton_, *helpButton_, *cancelButton_;
     QColor serverColour_ = Qt::white;

@@ -60,8 +60,8 @@ TNetworkForm::TNetworkForm(QWidget* mainWindow)
     // The chat input and its button work only while connected.
     messageEdit_->setEnabled(false);
     sendButton_->setEnabled(false);
-    connect(messageEdit_, &QLineEdit::returnPressed, this,
-            [this] { Guarded([this] { SendMessagePicButtonClick(); }); });
+    // Enter in the chat line sends: the send button is the default one; typing starts in the line.
+    SetDefaultButton(sendButton_, false);
     session_ = std::make_unique<TPeerSession>(*this);
 
     menu_ = new QMenu(this);
@@ -193,8 +193,11 @@ void TNetworkForm::ApplySkin(const TNetworkSkin& skin) {
 void TNetworkForm::SendMessagePicButtonClick() {
     if (sendMessage_) sendMessage_();
     const QString text = messageEdit_->text();
-    if (text.isEmpty() || !session_->SendChat(text)) return;
-    chatMemo_->appendPlainText(PlayerName() + QStringLiteral("::") + text);
+    if (text.isEmpty()) return;
+    // Shown as the peer will see it: a peer that reads no UTF-8 gets what Windows-1252 can carry.
+    const std::optional<QString> line = session_->SendChat(text);
+    if (!line) return;
+    chatMemo_->appendPlainText(*line);
     messageEdit_->clear();
 }
 
@@ -277,6 +280,8 @@ void TNetworkForm::ShowWindow() {
 void TNetworkForm::HideWindow() {
     if (modalDepth_ == 0) hide();
 }
+
+void TNetworkForm::ShowMatchmakingStatus(const QString& line) { captionLabel_->SetText(line); }
 
 void TNetworkForm::SessionChanged() {
     captionLabel_->SetText(session_->Status());

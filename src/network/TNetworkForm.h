@@ -137,6 +137,8 @@ public:
     TPlayerListView* PlayerListView() override;
     void AcceptInvitation(const TInvitation& invitation) override;
     void StopWaitingForPeer() override { session_->EndWaiting(); }
+    // Shown in the status line until the session's status next changes.
+    void ShowMatchmakingStatus(const QString& line) override;
 
     bool HiddenByMinimize() const { return hiddenByMinimize_; }
     void SetHiddenByMinimize(bool hidden) { hiddenByMinimize_ = hidden; }

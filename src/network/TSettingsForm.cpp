@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QToolTip>
 
 #include "definitions/ValueConversions.h"
+#include "network/TPlayerNameValidator.h"
 #include "platform/HandlerGuard.h"
 #include "presentation/TDialogPicButton.h"
 #include "presentation/TGameTypeList.h"
@@ -42,6 +44,8 @@ TSettingsForm::TSettingsForm(QWidget* parent)
       playersCombo_(new QComboBox(this)),
       partImage_(new QLabel(this)) {
     nameEdit_->setMaxLength(kMaxNameLength);
+    nameEdit_->setValidator(new TPlayerNameValidator(nameEdit_));
+    connect(nameEdit_, &QLineEdit::inputRejected, this, [this] { Guarded([this] { ShowNameHint(); }); });
     ipEdit_->setMaxLength(kMaxAddressLength);
     for (QLineEdit* edit : {nameEdit_, ipEdit_}) edit->setFrame(false);
 
@@ -73,6 +77,8 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     okButton_ = NewButton(&TSettingsForm::OkPicButtonClick);
     helpButton_ = NewButton(&TSettingsForm::HelpPicButtonClick);
     cancelButton_ = NewButton(&TSettingsForm::CancelPicButtonClick);
+    // The focus starts in the name field; Enter anywhere is OK (below).
+    SetDefaultButton(okButton_, false);
 
     // Enter in the dialog, its two fields and its two lists runs OK.
     for (QWidget* w :
@@ -94,7 +100,8 @@ void TSettingsForm::ApplySkin(const TSetupSkin& skin) {
     networkPicture_ = LoadPicture(skin.networkPictureFile);
     internetPicture_ = LoadPicture(skin.internetPictureFile);
     partImage_->setGeometry(QRect(skin.partPlace, networkPicture_.size()));
-    if (partImage_->pixmap().isNull()) ShowPart(networkPicture_);
+    // The picture of the mode shown, also when the dialog is open while a skin loads.
+    ShowPart(Shown(internetOn_) ? internetPicture_ : networkPicture_);
     ApplyEditSkin(nameEdit_, skin.playerName);
     ApplyEditSkin(ipEdit_, skin.address);
     ApplyEditSkin(gameTypeCombo_, skin.gameType);
@@ -245,7 +252,18 @@ void TSettingsForm::SearchOpponentOffPicButtonClick() {
 
 void TSettingsForm::AvailablePlayersComboBoxChange() { okButton_->setEnabled(true); }
 
+void TSettingsForm::ShowNameHint() {
+    nameHint_ = TPlayerNameValidator::Hint();
+    QToolTip::showText(nameEdit_->mapToGlobal(QPoint(0, nameEdit_->height())), nameHint_, nameEdit_);
+}
+
 void TSettingsForm::OkPicButtonClick() {
+    // A name stored before the field took only what travels: the player changes it first.
+    if (!TPlayerNameValidator::Carries(nameEdit_->text())) {
+        nameEdit_->setFocus();
+        ShowNameHint();
+        return;
+    }
     QString address = ipEdit_->text();
     bool opponentHasIp = true;
     QString chosenName;

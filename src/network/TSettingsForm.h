@@ -89,6 +89,8 @@ public:
     void SetSearchOffVisible(bool visible) override;
 
     QLineEdit* LeftPlayerNameEdit() const { return nameEdit_; }
+    // The hint last shown at the name field for a refused character; empty before any.
+    const QString& NameHint() const { return nameHint_; }
     QLineEdit* IPEdit() const { return ipEdit_; }
     QComboBox* GameTypeComboBox() const { return gameTypeCombo_; }
     QComboBox* AvailablePlayersComboBox() const { return playersCombo_; }
@@ -116,6 +118,7 @@ protected:
 private:
     TDialogPicButton* NewButton(void (TSettingsForm::*handler)());
     void ShowPart(const QImage& picture);
+    void ShowNameHint();
 
     QLineEdit* nameEdit_;
     QLineEdit* ipEdit_;
@@ -127,6 +130,7 @@ private:
     TDialogPicButton *okButton_, *helpButton_, *cancelButton_;
     QImage networkPicture_, internetPicture_;
     std::vector<TPlayerListRow> rows_;
+    QString nameHint_;
 
     ApplySetupHandler applySetup_;
     std::function<void(TSettingsForm&)> requestPlayerList_;

@@ -41,6 +41,9 @@ void TKVHumanPlayer::DoHoldField() {
 void TKVHumanPlayer::DoGameOver() {
     if (!field_) return;
     field_->BeginWaiting();
+    // A lost game shows where the opponent's ships stood, behind the message and until the next
+    // game rebuilds the field.
+    if (lostLastGame_ && opponent_) opponent_->RevealFleet();
     field_->GameOver(this, !lostLastGame_);
 }
 

@@ -61,6 +61,9 @@ void TKVPlayer::NewGame(TKVPole* field, TKVPlayer* opponent, const QString& name
         level_ = level;
     } else if (level == -1) {
         level_ = 1;
+    } else if (loaded && level_ >= 1) {
+        // A saved level is already the next game's: the loss that raised it is counted in it.
+        lostLastGame_ = false;
     } else if (lostLastGame_ || level_ == 0) {
         if (level_ < MaxLevel) ++level_;
         lostLastGame_ = false;
@@ -162,7 +165,7 @@ void TKVPlayer::BeginTurn(int reason) {
     DoTurn(reason);
 }
 
-void TKVPlayer::FinishGame() {
+void TKVPlayer::CountResult() {
     SetStage(psIdle);
     // Counted afresh: the winner's own fleet may not have been recounted since its last change.
     CountFleet();
@@ -172,8 +175,30 @@ void TKVPlayer::FinishGame() {
     } else {
         lostLastGame_ = true;
     }
-    DoGameOver();
+}
+
+void TKVPlayer::FinishGame() {
+    CountResult();
     Recount();
+    DoGameOver();
+}
+
+void TKVPlayer::FinishGameWith(TKVPlayer* opponent) {
+    // Both sides count the result and show it before either announces it: "You lose" opens over
+    // the new score, not the old one.
+    CountResult();
+    if (opponent) opponent->CountResult();
+    Recount();
+    if (opponent) opponent->Recount();
+    DoGameOver();
+    if (opponent) opponent->DoGameOver();
+}
+
+int TKVPlayer::RevealFleet() {
+    int drawn = 0;
+    for (int slot = 0; slot < MaxObjects && objects_[slot]; ++slot)
+        if (!objects_[slot]->IsMine()) drawn += objects_[slot]->RevealIntactParts();
+    return drawn;
 }
 
 void TKVPlayer::PlayCue(int cue) const {
@@ -270,8 +295,7 @@ void TKVPlayer::MoveAttack(int row, int column) {
             PlayCue(isLocal_ ? scKillLeft : scKillRight);
             if (kind_ == pkHuman) CheckAround(row, column);
             if (opponent_ && opponent_->IsDefeated()) {
-                FinishGame();
-                opponent_->FinishGame();
+                FinishGameWith(opponent_);
             } else {
                 DoTurn(trDestroyed);
             }
@@ -312,8 +336,7 @@ void TKVPlayer::MoveKillOwnShip(int row, int column) {
             Recount();
             if (opponent_ && opponent_->kind_ == pkHuman) opponent_->CheckAround(row, column);
             if (IsDefeated()) {
-                FinishGame();
-                if (opponent_) opponent_->FinishGame();
+                FinishGameWith(opponent_);
             } else {
                 SetStage(psWaitForEnemy);
                 if (opponent_) opponent_->BeginTurn(trDestroyed);

@@ -40,7 +40,10 @@ public:
     void BeginPlacement();
     void FinishPlacement();
     void BeginTurn(int reason);
+    // The end of this player's game: the result counted and shown, then announced.
     void FinishGame();
+    // The end of the game for both sides, each result counted and shown before either is announced.
+    void FinishGameWith(TKVPlayer* opponent);
 
     // button: 0 left, 1 right (turns the object while placing), 2 middle.
     void Move(int row, int column, int button);
@@ -51,6 +54,9 @@ public:
 
     void CheckAround(int row, int column);
     void CheckAroundTick();
+    // Shows where this player's ships stood: every part never hit is drawn as an intact ship's
+    // part, whether or not the fleet is hidden. Returns the parts drawn.
+    int RevealFleet();
     TAnimationGameObject* AnimationForRelief(int relief) const;
 
     struct SaveInfo {
@@ -105,6 +111,8 @@ protected:
     virtual void DoKillOwnShip() = 0;
     virtual void DoHoldField() = 0;
     virtual void DoGameOver() = 0;
+    // Idle, the fleet counted, the win or the loss noted.
+    void CountResult();
 
     void PlayCue(int cue) const;
     // Plays the miss splash at a cell, the one animation the shooter owns for its relief.

@@ -1,5 +1,6 @@
 #include "presentation/TDialogPicButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,7 +8,10 @@
 
 namespace karvel {
 
-TDialogPicButton::TDialogPicButton(QWidget* parent) : QWidget(parent) { resize(0, 0); }
+TDialogPicButton::TDialogPicButton(QWidget* parent) : QWidget(parent) {
+    resize(0, 0);
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void TDialogPicButton::LoadPicture(const QString& spritesFile) {
     QImage strip(spritesFile);
@@ -56,6 +60,53 @@ void TDialogPicButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(0, 0, cell);
+    if (hasFocus()) {
+        // Dark and light dashes, so the frame reads on any picture.
+        const QRect frame = rect().adjusted(1, 1, -2, -2);
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+        painter.drawRect(frame);
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(frame);
+    }
+}
+
+void TDialogPicButton::keyPressEvent(QKeyEvent* event) {
+    // As a push button: Space clicks on its release, Enter at once.
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        spaceHeld_ = true;
+        SetState(Pressed);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TDialogPicButton::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && spaceHeld_) {
+        spaceHeld_ = false;
+        SetState(Normal);
+        emit clicked();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void TDialogPicButton::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TDialogPicButton::focusOutEvent(QFocusEvent* event) {
+    // Space let go elsewhere clicks nothing.
+    if (spaceHeld_) {
+        spaceHeld_ = false;
+        SetState(Normal);
+    }
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TDialogPicButton::mousePressEvent(QMouseEvent* event) {
@@ -90,6 +141,7 @@ void TDialogPicButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         // Coming back from disabled starts afresh, as no press can be pending.
         held_ = false;
+        spaceHeld_ = false;
         state_ = Normal;
         update();
     }

@@ -10,7 +10,8 @@ namespace karvel {
 // by side (normal, hot, pressed, disabled); the colour of the first cell's top-left pixel is
 // transparent in every cell, and the button takes the size of one cell. A left release over the
 // button after a left press on it emits clicked(). A disabled button shows the fourth cell and
-// takes no mouse input.
+// takes no mouse input. It takes the keyboard focus from Tab and clicks too: Space or Enter then
+// clicks it, and a dotted frame shows the focus.
 class TDialogPicButton : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +41,10 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void SetState(State state);
@@ -47,7 +52,8 @@ private:
     QImage cells_[4];
     QSize cellSize_;
     State state_ = Normal;
-    bool held_ = false;  // the left button went down on us and is still down
+    bool held_ = false;       // the left button went down on us and is still down
+    bool spaceHeld_ = false;  // Space went down on us and is still down
 };
 
 }  // namespace karvel

@@ -1,6 +1,8 @@
 #include "presentation/TDragMask.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 
@@ -42,29 +44,42 @@ bool TDragMask::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton) return false;
-            swallowRelease_ = false;  // a release that never came must not eat a later click
+            // A release that never came must not eat a later click.
+            swallowRelease_ = pressed_ = dragging_ = false;
             QWidget* window = widget->window();
             const QPoint client = widget->mapTo(window, mouse->position().toPoint());
             if (!IsCaption(client)) return false;
-            if (systemMove_(window->windowHandle())) {
-                // The window system now owns the drag; the release it sends at once is no click.
-                swallowRelease_ = true;
-                return true;
-            }
+            // The move starts once the pressed pointer has gone the drag distance: a tap (a press
+            // and its release within milliseconds, as tap-to-click sends them) asked the window
+            // system for a move whose release had already passed, and the window then followed
+            // the pointer until the next click.
             window_ = window;
-            dragging_ = true;
+            pressed_ = true;
+            dragging_ = false;
             pressGlobal_ = mouse->globalPosition().toPoint();
             windowStart_ = window->pos();
             return true;
         }
         case QEvent::MouseMove: {
-            if (!dragging_) return false;
+            if (!pressed_ && !dragging_) return false;
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (!(mouse->buttons() & Qt::LeftButton) || !window_) {
-                dragging_ = false;
+                pressed_ = dragging_ = false;
                 return false;
             }
-            window_->move(windowStart_ + mouse->globalPosition().toPoint() - pressGlobal_);
+            const QPoint global = mouse->globalPosition().toPoint();
+            if (pressed_) {
+                if ((global - pressGlobal_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+                    return true;
+                pressed_ = false;
+                if (systemMove_(window_->windowHandle())) {
+                    // The window system now owns the drag; the release it sends is no click.
+                    swallowRelease_ = true;
+                    return true;
+                }
+                dragging_ = true;
+            }
+            window_->move(windowStart_ + global - pressGlobal_);
             return true;
         }
         case QEvent::MouseButtonRelease: {
@@ -74,8 +89,9 @@ bool TDragMask::eventFilter(QObject* watched, QEvent* event) {
                 swallowRelease_ = false;
                 return true;
             }
-            if (!dragging_) return false;
-            dragging_ = false;
+            if (!pressed_ && !dragging_) return false;
+            // A click on the caption (no move) or the end of a drag by deltas.
+            pressed_ = dragging_ = false;
             return true;
         }
         default:

@@ -15,8 +15,9 @@ namespace karvel {
 // Drags a borderless window by the black pixels of a skin's drag mask. Installed as an event
 // filter on the widget that receives the mouse (the window itself, or the main window's drawing
 // area); the point is taken in the window's client coordinates minus the offset (the main
-// window's caption bar position). A left press on a black pixel asks the window system to move
-// the window; where it refuses, the window follows the mouse by deltas until the release. Every
+// window's caption bar position). A left press on a black pixel, once the pointer has gone the
+// platform's drag distance with the button held, asks the window system to move the window; where
+// it refuses, the window follows the mouse by deltas until the release. Every
 // other pixel, and every point outside the mask, behaves as the client area: the event goes on.
 class TDragMask : public QObject {
     Q_OBJECT
@@ -50,6 +51,7 @@ private:
     QPoint offset_;
     SystemMove systemMove_;
     QPointer<QWidget> window_;
+    bool pressed_ = false;  // on the caption, not yet moved the drag distance
     bool dragging_ = false;
     bool swallowRelease_ = false;
     QPoint pressGlobal_;

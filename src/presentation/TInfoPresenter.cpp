@@ -15,11 +15,11 @@ TInfoPresenter::TInfoPresenter(QWidget* mainWindow, CueCallback playCue)
 TInfoPresenter::~TInfoPresenter() { delete shared_.data(); }
 
 void TInfoPresenter::ApplySkin(const TInformationSkin& skin) {
-    // Deleting a dialog whose modal loop runs is safe: its exec() returns at once.
-    delete shared_.data();
-    shared_ = new TInformationForm(mainWindow_.data());
-    shared_->ApplySkin(skin);
+    // The one shared dialog takes each new skin in place: a message may be waiting for its answer
+    // while a skin loads (a peer's new game during a question), and it keeps waiting for it.
+    if (!shared_) shared_ = new TInformationForm(mainWindow_.data());
     skin_ = skin;
+    shared_->ApplySkin(skin);
 }
 
 QString TInfoPresenter::DefaultText(int kind) {

@@ -15,7 +15,7 @@ namespace karvel {
 class TInformationForm;
 
 // The one way the game shows a message or asks a question. Owns the shared information dialog,
-// which every skin load replaces; a message that arrives while that dialog is open (a network
+// which every skin load re-skins in place; a message that arrives while that dialog is open (a network
 // error during a question) gets a second dialog of its own, 25 pixels lower and to the right.
 class TInfoPresenter {
 public:
@@ -32,9 +32,10 @@ public:
     TInfoPresenter(const TInfoPresenter&) = delete;
     TInfoPresenter& operator=(const TInfoPresenter&) = delete;
 
-    // A new shared dialog skinned from `skin`, which is remembered for second dialogs. Errors of
-    // the skin (a missing drag mask or button picture) come out of here; the new dialog then
-    // stays half-skinned, as the skin load stops with the error.
+    // Skins the shared dialog (made by the first call) from `skin`, which is remembered for second
+    // dialogs; an open message stays open and keeps its text. Errors of the skin (a missing drag
+    // mask or button picture) come out of here; the dialog then stays half-skinned, as the skin
+    // load stops with the error.
     void ApplySkin(const TInformationSkin& skin);
 
     // Shows the message and returns 6 for OK (yes) or 2 for Cancel (no). An empty text takes the

@@ -1,6 +1,7 @@
 #include "presentation/TInformationForm.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -24,6 +25,16 @@ TInformationForm::TInformationForm(QWidget* parent)
     infoImage_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(okButton_, &TDialogPicButton::clicked, this, [this] { Guarded([this] { OkPicButtonClick(); }); });
     connect(cancelButton_, &TDialogPicButton::clicked, this, [this] { Guarded([this] { CancelPicButtonClick(); }); });
+    SetDefaultButton(okButton_);
+}
+
+void TInformationForm::keyPressEvent(QKeyEvent* event) {
+    // Space on no button is OK's too.
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        Guarded([this] { OkPicButtonClick(); });
+        return;
+    }
+    TSkinnedDialog::keyPressEvent(event);
 }
 
 void TInformationForm::ApplySkin(const TInformationSkin& skin) {
@@ -47,6 +58,8 @@ void TInformationForm::Prepare(const QString& text, int iconCell, bool cancelUsa
         infoImage_->setPixmap(QPixmap::fromImage(iconStrip_.copy(iconCell * w, 0, w, iconStrip_.height())));
     }
     cancelButton_->setEnabled(cancelUsable);
+    // Each message starts with OK focused, whatever the last one was answered with.
+    okButton_->setFocus(Qt::OtherFocusReason);
 }
 
 int TInformationForm::Execute(const QString& text, int iconCell, bool cancelUsable) {

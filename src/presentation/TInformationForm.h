@@ -15,7 +15,8 @@ class TShadowLabel;
 
 // The skinned message dialog: an icon from a strip of seven cells, a centred text, OK and a
 // Cancel that is either usable or shown disabled. OK gives 6, Cancel and every other way of
-// closing give 2. 370 x 198 until a skin shapes it.
+// closing give 2. Enter and Space answer with the focused button, OK when none has the focus
+// (OK has it when the message opens); Esc answers 2. 370 x 198 until a skin shapes it.
 class TInformationForm : public TSkinnedDialog {
     Q_OBJECT
 public:
@@ -43,6 +44,9 @@ public:
     // The cell shown since the last Execute, -1 before (the whole strip then shows).
     int IconCell() const { return iconCell_; }
     const QImage& IconStrip() const { return iconStrip_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* infoImage_;

@@ -6,6 +6,7 @@
 #include "platform/GameError.h"
 #include "platform/HandlerGuard.h"
 #include "presentation/TDrawingArea.h"
+#include "presentation/TMarkFrame.h"
 
 namespace karvel {
 
@@ -70,6 +71,17 @@ void TMainGraphics::CopyToScreen(const QRect& rect) {
 void TMainGraphics::Changed(const QRect& rect) {
     const QRect part = rect & screen_.rect();
     if (area_ && !part.isEmpty()) area_->ScreenChanged(part);
+}
+
+void TMainGraphics::DrawMark(const QRect& rect) {
+    const QRect part = rect.intersected(screen_.rect());
+    if (part.isEmpty()) return;
+    {
+        QPainter painter(&screen_);
+        painter.setClipRect(part);
+        TMarkFrame::Draw(painter, rect);
+    }
+    Changed(part);
 }
 
 void TMainGraphics::DrawImage(int mode, const QImage& cell, int left, int top) {

@@ -47,6 +47,9 @@ public:
     // The same over a rectangle, for callers that restore without an image (mode 3).
     void Restore(const QRect& rect);
     void DrawBitmap(int mode, int left, int top, const QImage& bitmap) { DrawImage(mode, bitmap, left, top); }
+    // The choice mark (TMarkFrame) straight onto the screen, within the rectangle: restoring the
+    // rectangle takes it away.
+    void DrawMark(const QRect& rect);
 
     // Lays a picture over the background, keeping what was under it the first time. Raises
     // EFOpenError when the picture cannot be read.

@@ -30,6 +30,8 @@ TPackageChooserForm::TPackageChooserForm(PackageKind kind, QString packageDir, Q
     okButton_ = NewButton([this] { OkPicButtonClick(); });
     helpButton_ = NewButton([this] { HelpPicButtonClick(); });
     cancelButton_ = NewButton([this] { CancelPicButtonClick(); });
+    // The path cannot be typed into: OK has the focus and takes Enter.
+    SetDefaultButton(okButton_);
 }
 
 TDialogPicButton* TPackageChooserForm::NewButton(std::function<void()> handler) {
@@ -49,7 +51,9 @@ void TPackageChooserForm::ApplyCommonSkin(const TDialogFrameSkin& frame, QPoint 
     helpButton_->ApplySkin(help.place, help.spritesFile);
     cancelButton_->ApplySkin(cancel.place, cancel.spritesFile);
     previewFile_ = PackageFileResolver::PathFor(packageDir_, kind_.previewName);
-    ShowPicture(previewFile_);
+    // An open dialog keeps the picture of the package it shows the path of; the next opening
+    // shows the new current package's.
+    if (isHidden()) ShowPicture(previewFile_);
 }
 
 void TPackageChooserForm::PrepareCommon(const QString& currentPath) {

@@ -98,18 +98,36 @@ TPackageResult TPackageStore::Unpack(const QString& archive, const QString& targ
     return Failure(rar.Message());
 }
 
-TPackageResult TPackageStore::UnpackSkin(const QString& archive, const QString& targetDir) const {
+TStagedSkin TPackageStore::Stage(const QString& archive, const QString& targetDir) const {
+    TStagedSkin staged;
+    staged.archive = archive;
     const QString target = QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath());
     const QString parent = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(parent)) return Failure(QStringLiteral("cannot create the folder %1").arg(parent));
-
+    if (!QDir().mkpath(parent)) {
+        staged.result = Failure(QStringLiteral("cannot create the folder %1").arg(parent));
+        return staged;
+    }
     // Beside the package folder, so that it is on the same file system and renames into place.
-    QTemporaryDir staging(target + QStringLiteral(".unpack-XXXXXX"));
-    if (!staging.isValid())
-        return Failure(QStringLiteral("cannot create a folder beside %1: %2").arg(target, staging.errorString()));
-    const TPackageResult unpacked = Unpack(archive, staging.path(), {}, {QStringLiteral("skin.cfg")});
-    if (!unpacked) return unpacked;
+    staged.folder = std::make_unique<QTemporaryDir>(target + QStringLiteral(".unpack-XXXXXX"));
+    if (!staged.folder->isValid()) {
+        staged.result =
+            Failure(QStringLiteral("cannot create a folder beside %1: %2").arg(target, staged.folder->errorString()));
+        staged.folder.reset();
+        return staged;
+    }
+    staged.result = Unpack(archive, staged.folder->path(), {}, {QStringLiteral("skin.cfg")});
+    if (!staged.result) staged.folder.reset();
+    return staged;
+}
 
+TPackageResult TPackageStore::UnpackSkin(const QString& archive, const QString& targetDir) const {
+    TStagedSkin staged = Stage(archive, targetDir);
+    if (!staged.result) return staged.result;
+    return PutInPlace(*staged.folder, targetDir);
+}
+
+TPackageResult TPackageStore::PutInPlace(QTemporaryDir& staging, const QString& targetDir) {
+    const QString target = QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath());
     if (!QFileInfo::exists(target)) {
         if (!QDir().rename(staging.path(), target))
             return Failure(QStringLiteral("cannot create the folder %1").arg(target));
@@ -190,6 +208,21 @@ TPackageResult TPackageStore::ChangeSkin(const QString& newSkin) {
     return result;
 }
 
+TStagedSkin TPackageStore::StageSkin(const QString& archive) const {
+    TStagedSkin staged = Stage(archive, packageDir_);
+    // The skin's dialogs show the sound package's picture too: the trial needs it beside the skin.
+    if (staged.result) UnpackOver(soundFileName_, staged.folder->path());
+    return staged;
+}
+
+TPackageResult TPackageStore::PutStagedSkinInPlace(TStagedSkin& staged) {
+    if (!staged.result || !staged.folder) return Failure(QStringLiteral("nothing was unpacked"));
+    const TPackageResult result = PutInPlace(*staged.folder, packageDir_);
+    staged.folder.reset();
+    if (result) skinFileName_ = staged.archive;
+    return result;
+}
+
 TStartupSkinResult TPackageStore::UnpackStartupSkin(const QString& defaultSkin) {
     TStartupSkinResult startup;
     startup.result = ExtractPackage(peSkin, packageDir_);
@@ -217,5 +250,16 @@ TPackageResult TPackageStore::SetSoundPackage(const QString& fileName, bool enab
 QString TPackageStore::SkinFailureMessage(const QString& package, const QString& reason) {
     return QStringLiteral("The skin package %1 could not be unpacked: %2").arg(QFileInfo(package).fileName(), reason);
 }
+
+QString TPackageStore::SkinLoadFailureMessage(const QString& package, const QString& reason) {
+    return QStringLiteral("The skin package %1 could not be loaded: %2").arg(QFileInfo(package).fileName(), reason);
+}
+
+QString TStagedSkin::Path() const { return folder ? folder->path() + QLatin1Char('/') : QString(); }
+
+TStagedSkin::TStagedSkin() = default;
+TStagedSkin::TStagedSkin(TStagedSkin&&) noexcept = default;
+TStagedSkin& TStagedSkin::operator=(TStagedSkin&&) noexcept = default;
+TStagedSkin::~TStagedSkin() = default;
 
 }  // namespace karvel

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace karvel {
 
@@ -30,6 +33,20 @@ struct TStartupSkinResult {
     TPackageResult result;  // of the last unpacking tried
     bool fellBack = false;  // the stored skin failed and the default one was tried
     QString notice;         // to show the player once when fellBack
+};
+
+// A skin package unpacked beside the package folder, not in use yet: it can be tried there, and
+// is put in place or, when dropped, removed.
+struct TStagedSkin {
+    QString archive;
+    TPackageResult result;                  // of the unpacking
+    std::unique_ptr<QTemporaryDir> folder;  // while it holds the skin
+    QString Path() const;                   // ends with "/"; empty when nothing was unpacked
+
+    TStagedSkin();
+    TStagedSkin(TStagedSkin&&) noexcept;
+    TStagedSkin& operator=(TStagedSkin&&) noexcept;
+    ~TStagedSkin();
 };
 
 // The skin and sound packages: which ones are current, and their unpacking into the package
@@ -84,6 +101,12 @@ public:
     // skin. On failure the folder and the current skin stay as they were.
     TPackageResult ChangeSkin(const QString& newSkin);
 
+    // Unpacks `archive` beside the package folder, with the current sound package over it (the
+    // skin's dialogs show that package's picture), so the skin can be tried before it is used.
+    TStagedSkin StageSkin(const QString& archive) const;
+    // Puts a staged skin in place of the package folder's, and makes it current.
+    TPackageResult PutStagedSkinInPlace(TStagedSkin& staged);
+
     // Unpacks the current skin into the package folder; when that fails and it is not
     // `defaultSkin`, the default becomes current and is unpacked instead, with a notice for the player.
     TStartupSkinResult UnpackStartupSkin(const QString& defaultSkin);
@@ -95,11 +118,15 @@ public:
 
     // "The skin package NAME could not be unpacked: REASON"
     static QString SkinFailureMessage(const QString& package, const QString& reason);
+    // "The skin package NAME could not be loaded: REASON"
+    static QString SkinLoadFailureMessage(const QString& package, const QString& reason);
 
 private:
     TPackageResult Unpack(const QString& archive, const QString& targetDir, const QStringList& members,
                           const QStringList& required) const;
     TPackageResult UnpackSkin(const QString& archive, const QString& targetDir) const;
+    TStagedSkin Stage(const QString& archive, const QString& targetDir) const;
+    static TPackageResult PutInPlace(QTemporaryDir& staging, const QString& targetDir);
     TPackageResult UnpackOver(const QString& archive, const QString& targetDir) const;
     void Store(const QString& name, const QString& text) const;
 

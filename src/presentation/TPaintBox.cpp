@@ -10,6 +10,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/TStartupTrace.h"
+#include "presentation/TMarkFrame.h"
 #include "presentation/TSkinCursors.h"
 
 namespace karvel {
@@ -50,6 +51,28 @@ void TPaintBox::SetScreen(const QImage* screen) {
 
 void TPaintBox::ScreenChanged(const QRect& rect) { update(rect); }
 
+void TPaintBox::SetCellMark(const QRect& rect) {
+    if (rect == mark_) return;
+    update(mark_);
+    mark_ = rect;
+    update(mark_);
+}
+
+void TPaintBox::SetCellMarkPicture(const QImage& picture) {
+    markPicture_ = QImage();
+    if (!picture.isNull()) {
+        QImage keyed = picture.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = keyed.pixel(0, 0) & 0xFFFFFF;
+        for (int y = 0; y < keyed.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+            for (int x = 0; x < keyed.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
+        }
+        markPicture_ = keyed;
+    }
+    update(mark_);
+}
+
 void TPaintBox::SetToolTip(const QString& text) {
     if (text.isEmpty()) {
         setToolTip(QString());
@@ -86,6 +109,11 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
             // Beyond the screen image (the window grew before the surface did).
             const QRegion outside = QRegion(rect) - QRegion(screen_->rect());
             for (const QRect& part : outside) painter.fillRect(part, Qt::black);
+        }
+        if (!mark_.isEmpty() && event->region().intersects(mark_)) {
+            painter.setClipRect(mark_);
+            if (markPicture_.isNull()) TMarkFrame::Draw(painter, mark_);
+            else painter.drawImage(mark_.topLeft(), markPicture_);
         }
         TStartupTrace::FirstPaint();
     });

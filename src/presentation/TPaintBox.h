@@ -37,6 +37,14 @@ public:
     // Puts the pointer again where it is, so that a new cursor shows without a mouse move.
     void NudgePointer();
 
+    // The key cursor: drawn over the screen image at `rect` (empty: none), as the skin's picture
+    // when it gives one (its top-left pixel's colour transparent), else as the drawn frame. It
+    // lies over the screen, so whatever the field draws under it stays below it.
+    void SetCellMark(const QRect& rect);
+    const QRect& CellMark() const { return mark_; }
+    void SetCellMarkPicture(const QImage& picture);
+    const QImage& CellMarkPicture() const { return markPicture_; }
+
     // TDrawingArea
     void ScreenChanged(const QRect& rect) override;
     void SetToolTip(const QString& text) override;
@@ -58,6 +66,8 @@ private:
     TSkinCursors* cursors_ = nullptr;
     int cursorSlot_ = -1;
     bool captured_ = false;
+    QRect mark_;
+    QImage markPicture_;
     MoveHandler onMove_;
     ButtonHandler onDown_;
     ButtonHandler onUp_;

@@ -59,6 +59,7 @@ void TPictureButton::Paint() {
         const QImage& cell = Cell(state_);
         if (cell.isNull()) graphics_.Restore(Rect());
         else graphics_.DrawImage(TMainGraphics::dmOverRestored, cell, left_, top_);
+        if (marked_) graphics_.DrawMark(Rect());
     } else if (repaintPending_) {
         graphics_.Restore(Rect());
         repaintPending_ = false;
@@ -98,6 +99,12 @@ void TPictureButton::MouseUp(int x, int y, int button) {
 
 void TPictureButton::SetEnabled(bool enabled) {
     SetButtonState(enabled ? bsNormal : bsDisabled);
+    Paint();
+}
+
+void TPictureButton::SetMarked(bool marked) {
+    if (marked == marked_) return;
+    marked_ = marked;
     Paint();
 }
 

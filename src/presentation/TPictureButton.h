@@ -56,6 +56,10 @@ public:
         top_ = top;
     }
 
+    // A marked button (the object being placed) shows the choice mark over its cell.
+    void SetMarked(bool marked);
+    bool Marked() const { return marked_; }
+
     void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
     void SetTag(int tag) { tag_ = tag; }
     int Tag() const { return tag_; }
@@ -82,6 +86,7 @@ private:
     std::vector<QImage> images_;
     std::function<void()> onClick_;
     bool repaintPending_ = false;
+    bool marked_ = false;
     bool visible_;
     QString hint_;
     QRgb keyColor_ = 0;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "field/TKVShipGameObject.h"
 #include "platform/PackageFileResolver.h"
-#include "players/TPlayer.h"
+#include "players/TKVPlayer.h"
 #include "presentation/TDigitsIndicator.h"
 #include "presentation/TMainGraphics.h"
 #include "presentation/TPictureButton.h"
@@ -11,10 +12,17 @@
 
 namespace karvel {
 
-TPlacementStrip::TEntrySource TPlacementStrip::SourceFor(const TPlayer& player) {
-    const TPlayer* p = &player;
+TPlacementStrip::TEntrySource TPlacementStrip::SourceFor(const TKVPlayer& player) {
+    const TKVPlayer* p = &player;
     return {[p](QStringList& names, QStringList& pictures) { return p->GetPlacementButtons(names, pictures); },
-            [p](const QString& typeName) { return p->HasUnplacedObject(typeName); }};
+            [p](const QString& typeName) { return p->HasUnplacedObject(typeName); },
+            [p](QString& typeName, int& orientation) {
+                const TKVShipGameObject* object = p->CurrentObject();
+                if (!object) return false;
+                typeName = object->GetName();
+                orientation = object->Orientation();
+                return true;
+            }};
 }
 
 TPlacementStrip::TPlacementStrip(TMainGraphics& graphics, TDrawingArea* area) : graphics_(graphics), area_(area) {}
@@ -106,6 +114,49 @@ void TPlacementStrip::LayoutObjectButtons() {
             button.SetVisible(false);
         }
     }
+    MarkSelected();
+}
+
+int TPlacementStrip::EntryOrientation(int index) const {
+    return index > 0 && index < entryNames_.size() && entryNames_.at(index) == entryNames_.at(index - 1) ? 1 : 0;
+}
+
+int TPlacementStrip::SelectedIndex() const {
+    QString typeName;
+    int orientation = 0;
+    if (!source_.selectedObject || !source_.selectedObject(typeName, orientation)) return -1;
+    int first = -1;
+    for (int i = 0; i < ObjectButtonCount(); ++i) {
+        if (entryNames_.at(i) != typeName) continue;
+        if (EntryOrientation(i) == orientation) return i;
+        if (first < 0) first = i;
+    }
+    // A type with one button, whatever way it is turned.
+    return first;
+}
+
+void TPlacementStrip::MarkSelected() {
+    const int selected = SelectedIndex();
+    for (int i = 0; i < ObjectButtonCount(); ++i) objectButtons_[static_cast<size_t>(i)]->SetMarked(i == selected);
+}
+
+int TPlacementStrip::ChooseNext(int direction) {
+    const int count = ObjectButtonCount();
+    if (count == 0) return -1;
+    const int step = direction < 0 ? -1 : 1;
+    int index = SelectedIndex();
+    if (index < 0) index = step > 0 ? -1 : count;
+    for (int tried = 0; tried < count; ++tried) {
+        index = ((index + step) % count + count) % count;
+        if (objectButtons_[static_cast<size_t>(index)]->Enabled()) break;
+        if (tried == count - 1) return -1;
+    }
+    // The scroll buttons' own steps, so they end enabled as after that many clicks.
+    while (index < objectScroll_) ScrollObjectsLeft();
+    while (index >= objectScroll_ + kSlotCount) ScrollObjectsRight();
+    if (onObjectClick_) onObjectClick_(index);
+    MarkSelected();
+    return index;
 }
 
 void TPlacementStrip::ScrollObjectsLeft() {

@@ -14,7 +14,7 @@ class TDigitsIndicator;
 class TDrawingArea;
 class TMainGraphics;
 class TPictureButton;
-class TPlayer;
+class TKVPlayer;
 class TProgressIndicator;
 
 // The placement stage of the main window: while the human player places its objects, the controls
@@ -30,8 +30,10 @@ public:
         // Fills type names and button pictures (a type that can turn gives two entries).
         std::function<int(QStringList& names, QStringList& pictures)> getEntries;
         std::function<bool(const QString& typeName)> hasUnplacedObject;
+        // The object being placed: false when there is none.
+        std::function<bool(QString& typeName, int& orientation)> selectedObject;
     };
-    static TEntrySource SourceFor(const TPlayer& player);
+    static TEntrySource SourceFor(const TKVPlayer& player);
 
     // Neither is owned; `area` may be null.
     TPlacementStrip(TMainGraphics& graphics, TDrawingArea* area);
@@ -61,6 +63,17 @@ public:
     void LayoutObjectButtons();
     void ScrollObjectsLeft();
     void ScrollObjectsRight();
+
+    // The button of the object being placed (its type, and its orientation when the type has
+    // two buttons), or -1.
+    int SelectedIndex() const;
+    // Marks that button and no other.
+    void MarkSelected();
+    // The next (direction 1) or previous (-1) usable button after the selected one, wrapping
+    // round, scrolled into view and clicked. Returns its index, or -1 when no button is usable.
+    int ChooseNext(int direction);
+    // 1 for the second button of a type that turns, else 0.
+    int EntryOrientation(int index) const;
 
     // Drops the object buttons (a skin load; the old skin's pictures are gone).
     void DestroyObjectButtons();

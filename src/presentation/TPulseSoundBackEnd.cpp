@@ -151,9 +151,9 @@ bool TPulseSoundBackEnd::EnsureConnected() {
         Disconnect();  // the server went away: start again later
     }
     const auto now = std::chrono::steady_clock::now();
-    if (attempted_ && now - lastAttempt_ < kRetryInterval) return false;
-    attempted_ = true;
+    if (lastAttemptWaitedOut_ && now - lastAttempt_ < kRetryInterval) return false;
     lastAttempt_ = now;
+    lastAttemptWaitedOut_ = false;
 
     loop_ = pa_threaded_mainloop_new();
     if (!loop_) return false;
@@ -180,7 +180,7 @@ bool TPulseSoundBackEnd::EnsureConnected() {
     bool ready = false;
     {
         std::unique_lock<std::mutex> hold(stateMutex_);
-        stateChanged_.wait_for(hold, kConnectWait, [this] { return Settled(state_); });
+        lastAttemptWaitedOut_ = !stateChanged_.wait_for(hold, kConnectWait, [this] { return Settled(state_); });
         ready = state_ == PA_CONTEXT_READY;
     }
     if (!ready) Disconnect();

@@ -19,8 +19,10 @@ namespace karvel {
 // event loop thread, its connection and its stream, and its destructor ends all three, so nothing
 // of the sound library runs or is torn down behind its back at exit.
 //
-// Connecting never waits longer than kConnectWait; no server (or a slow one) means silence, and the
-// connection is tried again at most every kRetryInterval.
+// Connecting never waits longer than kConnectWait; no server (or a slow one) means silence. A server
+// that refuses at once (none is running, or it has just gone away) is tried again at the next cue,
+// so cues play again as soon as it is back; one that kept the game waiting the whole kConnectWait is
+// tried again at most every kRetryInterval.
 class TPulseSoundBackEnd : public TSoundBackEnd {
 public:
     static constexpr std::chrono::milliseconds kConnectWait{200};
@@ -60,7 +62,7 @@ private:
     pa_context* context_ = nullptr;
     TCue* cue_ = nullptr;  // guarded by the loop's lock
     std::chrono::steady_clock::time_point lastAttempt_{};
-    bool attempted_ = false;
+    bool lastAttemptWaitedOut_ = false;
 
     // The connection's state as the loop thread last saw it; waited on without the loop's lock, so
     // its callback never waits for a thread that holds that lock.

@@ -78,6 +78,11 @@ void TSkinReader::RequirePicture(const QString& path) {
     if (!info.isFile() || !info.isReadable()) throw EFOpenError(path);
 }
 
+void TSkinReader::Require(const QString& path) {
+    RequirePicture(path);
+    pictures_ << path;
+}
+
 QPoint TSkinReader::Place(const QString& prefix) {
     const int left = Integer(prefix + QLatin1String("left"));
     const int top = Integer(prefix + QLatin1String("top"));
@@ -119,7 +124,7 @@ TMainFrameSkin TSkinReader::ReadMainFrame() {
     frame.fieldOrigin.setX(Integer(QStringLiteral("pole_position_left")));
     frame.fieldOrigin.setY(Integer(QStringLiteral("pole_position_top")));
     frame.captionMaskFile = File(QStringLiteral("captionbar_maskbitmapfilename"));
-    RequirePicture(frame.captionMaskFile);
+    Require(frame.captionMaskFile);
     frame.backgroundFile = File(QStringLiteral("bgr_mainform_filenamebmp"));
     frame.shapeFile = File(QStringLiteral("bgr_mainform_filenamemask"));
     return frame;
@@ -132,7 +137,7 @@ TMainButtonSkin TSkinReader::ReadMainButton(const QString& name) {
     button.spritesFile = File(p + QLatin1String("spritesfilenamebmp"));
     button.spriteCount = Integer(p + QLatin1String("numbersprites"));
     button.hint = Text(p + QLatin1String("defaulthint"));
-    RequirePicture(button.spritesFile);  // the button is built here, before its nvwset is read
+    Require(button.spritesFile);  // the button is built here, before its nvwset is read
     if (!ScrollButtonNames().contains(name)) button.hideWhilePlacing = Flag(p + QLatin1String("nvwset"));
     return button;
 }
@@ -153,7 +158,7 @@ TDigitsSkin TSkinReader::ReadDigits(const QString& name) {
     digits.place = Place(p);
     digits.spritesFile = File(p + QLatin1String("spritesfilenamebmp"));
     digits.glyphCount = Integer(p + QLatin1String("numbersprites"));
-    RequirePicture(digits.spritesFile);
+    Require(digits.spritesFile);
     digits.defaultValue = Text(p + QLatin1String("defaultvalue"));
     digits.hideWhilePlacing = Flag(p + QLatin1String("nvwset"));
     return digits;
@@ -165,7 +170,7 @@ TBarSkin TSkinReader::ReadBar(const QString& name) {
     bar.orientation = Integer(p + QLatin1String("orientation"));
     bar.place = Place(p);
     bar.spritesFile = File(p + QLatin1String("spritesfilenamebmp"));
-    RequirePicture(bar.spritesFile);  // built before its default value is read
+    Require(bar.spritesFile);  // built before its default value is read
     bar.defaultValue = Integer(p + QLatin1String("defaultvalue"));
     bar.hideWhilePlacing = Flag(p + QLatin1String("nvwset"));
     return bar;
@@ -186,7 +191,7 @@ TDialogFrameSkin TSkinReader::Frame(const QString& form, const QString& captionF
     TDialogFrameSkin frame;
     frame.backgroundFile = File(QStringLiteral("bgr_%1_filenamebmp").arg(form));
     frame.dragMaskFile = File(QStringLiteral("cap_%1_filenamebmpmask").arg(captionForm));
-    RequirePicture(frame.dragMaskFile);
+    Require(frame.dragMaskFile);
     frame.shapeFile = File(QStringLiteral("msk_%1_filenamemsk").arg(form));
     return frame;
 }
@@ -196,7 +201,7 @@ TDialogButtonSkin TSkinReader::DialogButton(const QString& element) {
     TDialogButtonSkin button;
     button.place = Place(p);
     button.spritesFile = File(p + QLatin1String("spritesfilenamebmp"));
-    RequirePicture(button.spritesFile);
+    Require(button.spritesFile);
     return button;
 }
 
@@ -204,9 +209,9 @@ TSwitchSkin TSkinReader::Switch(const QString& placeElement, const QString& onEl
     TSwitchSkin s;
     s.place = Place(QStringLiteral("btn_%1_").arg(placeElement));
     s.onSpritesFile = File(QStringLiteral("btn_%1_spritesfilenamebmp").arg(onElement));
-    RequirePicture(s.onSpritesFile);
+    Require(s.onSpritesFile);
     s.offSpritesFile = File(QStringLiteral("btn_%1_spritesfilenamebmp").arg(offElement));
-    RequirePicture(s.offSpritesFile);
+    Require(s.offSpritesFile);
     return s;
 }
 
@@ -235,7 +240,7 @@ TShadowTextSkin TSkinReader::DialogShadowText(const QString& prefix) {
 
 QString TSkinReader::Preview(const QString& fileName) {
     const QString path = PackageFileResolver::PathFor(packageDir_, fileName);
-    RequirePicture(path);
+    Require(path);
     return path;
 }
 
@@ -295,9 +300,9 @@ TSetupSkin TSkinReader::ReadSetup() {
     TSetupSkin s;
     s.frame = Frame(QStringLiteral("settingsform"), QStringLiteral("settingsform"));
     s.networkPictureFile = File(QStringLiteral("part_network_spritesfilename"));
-    RequirePicture(s.networkPictureFile);
+    Require(s.networkPictureFile);
     s.internetPictureFile = File(QStringLiteral("part_internet_spritesfilename"));
-    RequirePicture(s.internetPictureFile);
+    Require(s.internetPictureFile);
     s.partPlace = Place(QStringLiteral("img_part_"));
     s.playerName = Edit(QStringLiteral("txt_leftname_"));
     s.address = Edit(QStringLiteral("txt_ipname_"));
@@ -312,11 +317,11 @@ TSetupSkin TSkinReader::ReadSetup() {
     s.waitingInternet = onOff(QStringLiteral("waitinginternetopponent"));
     s.masterOn.place = Place(QStringLiteral("btn_master_"));
     s.masterOn.spritesFile = File(QStringLiteral("btn_masteron_spritesfilenamebmp"));
-    RequirePicture(s.masterOn.spritesFile);
+    Require(s.masterOn.spritesFile);
     s.masterOff = DialogButton(QStringLiteral("masteroff"));
     s.searchOn.place = Place(QStringLiteral("btn_searchopponent_"));
     s.searchOn.spritesFile = File(QStringLiteral("btn_searchopponenton_spritesfilenamebmp"));
-    RequirePicture(s.searchOn.spritesFile);
+    Require(s.searchOn.spritesFile);
     s.searchOff = DialogButton(QStringLiteral("searchopponentoff"));
     s.ok = DialogButton(QStringLiteral("oksettings"));
     s.help = DialogButton(QStringLiteral("helpsettings"));
@@ -342,6 +347,11 @@ TNetworkSkin TSkinReader::ReadNetwork() {
     s.minimize = DialogButton(QStringLiteral("minimizenet"));
     s.cancel = DialogButton(QStringLiteral("cancelnet"));
     return s;
+}
+
+QString TSkinReader::ReadCellCursor() {
+    const QString name = Take(QStringLiteral("bgr_cellcursor_filenamebmp"));
+    return name.isEmpty() ? QString() : PackageFileResolver::PathFor(packageDir_, name);
 }
 
 }  // namespace karvel

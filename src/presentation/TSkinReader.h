@@ -56,6 +56,8 @@ public:
     bool DialogStyle(const QString& key);  // an integer, 1 sets it; missing stops
     // Raises EFOpenError when `path` is not a readable file (a picture the load must load).
     static void RequirePicture(const QString& path);
+    // Every picture required so far, in order (what a trial of the skin decodes).
+    const QStringList& RequiredPictures() const { return pictures_; }
 
     // The elements.
     TMainFrameSkin ReadMainFrame();
@@ -72,6 +74,9 @@ public:
     TInternetSettingsSkin ReadInternetSettings();
     TSetupSkin ReadSetup();
     TNetworkSkin ReadNetwork();
+    // The keyboard's cell cursor picture (bgr_cellcursor_filenamebmp), or empty when the skin
+    // gives none and the game draws its own frame.
+    QString ReadCellCursor();
 
     // Every key asked for so far, in order (what a failed load got to, for messages and tests).
     const QStringList& TakenKeys() const { return taken_; }
@@ -89,10 +94,12 @@ private:
     TTextSkin DialogText(const QString& prefix);
     TShadowTextSkin DialogShadowText(const QString& prefix);
     QString Preview(const QString& fileName);
+    void Require(const QString& path);
 
     TConfigurationParameters params_;
     QString packageDir_;
     QStringList taken_;
+    QStringList pictures_;
 };
 
 }  // namespace karvel

@@ -1,11 +1,13 @@
 #include "presentation/TSkinnedDialog.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
 #include "platform/GameError.h"
+#include "presentation/TDialogPicButton.h"
 #include "presentation/TShadowLabel.h"
 #include "presentation/TWindowShape.h"
 
@@ -17,6 +19,11 @@ TSkinnedDialog::TSkinnedDialog(QWidget* parent)
 }
 
 void TSkinnedDialog::ApplyFrame(const TDialogFrameSkin& frame) {
+    // A dialog takes every skin in place, so nothing of the previous skin may stay: a skin without
+    // a background or a shape shows none.
+    background_ = QImage();
+    clearMask();
+    update();
     LoadBackground(frame.backgroundFile);
     dragMask_.Load(frame.dragMaskFile);
     ApplyWindowShape(this, frame.shapeFile);
@@ -35,6 +42,29 @@ QImage TSkinnedDialog::LoadPicture(const QString& file) {
 }
 
 void TSkinnedDialog::reject() { done(kResultCancel); }
+
+void TSkinnedDialog::SetDefaultButton(TDialogPicButton* button, bool takeFocus) {
+    defaultButton_ = button;
+    defaultTakesFocus_ = takeFocus;
+}
+
+void TSkinnedDialog::keyPressEvent(QKeyEvent* event) {
+    // A focused button takes Enter itself; from anywhere else it is the default button's.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if (defaultButton_ && defaultButton_->isVisibleTo(this) && defaultButton_->isEnabled())
+            emit defaultButton_->clicked();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TSkinnedDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (defaultTakesFocus_ && defaultButton_ && defaultButton_->isVisibleTo(this) && defaultButton_->isEnabled())
+        defaultButton_->setFocus(Qt::OtherFocusReason);
+}
 
 void TSkinnedDialog::ApplyEditSkin(QWidget* edit, const TEditSkin& skin) {
     if (!edit) return;

@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 
 #include "presentation/SkinElements.h"
+#include "presentation/TDialogPicButton.h"
 #include "presentation/TDragMask.h"
 
 namespace karvel {
@@ -22,7 +24,8 @@ public:
     explicit TSkinnedDialog(QWidget* parent = nullptr);
 
     // Background (only when its file exists), drag mask (required: EFOpenError when it cannot be
-    // loaded), then the window shape. The elements come after, in the caller's ApplySkin.
+    // loaded), then the window shape. The elements come after, in the caller's ApplySkin. A dialog
+    // may take one skin after another, also while it is open.
     void ApplyFrame(const TDialogFrameSkin& frame);
 
     // Raises EFOpenError for an existing file that is not a picture; a missing file changes nothing.
@@ -31,6 +34,11 @@ public:
     TDragMask& DragMask() { return dragMask_; }
 
     void reject() override;
+
+    // The button Enter clicks when the focus is on no button (an edit field, the dialog itself).
+    // With takeFocus it has the focus when the dialog opens. Not owned; may be null.
+    void SetDefaultButton(TDialogPicButton* button, bool takeFocus = true);
+    TDialogPicButton* DefaultButton() const { return defaultButton_; }
 
     // Puts the dialog's middle on the middle of `window` (its top-level window), kept on that
     // window's screen. The skinned dialogs open there each time, wherever one was dragged to before.
@@ -43,10 +51,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QImage background_;
     TDragMask dragMask_;
+    QPointer<TDialogPicButton> defaultButton_;
+    bool defaultTakesFocus_ = true;
 };
 
 }  // namespace karvel

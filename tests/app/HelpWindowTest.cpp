@@ -1,5 +1,7 @@
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -7,6 +9,7 @@
 
 #include "AppTestSupport.h"
 #include "app/THelpWindow.h"
+#include "app/TMainActions.h"
 
 using namespace karvel;
 
@@ -81,7 +84,7 @@ TEST_F(HelpWindowTest, ATopicOpensItsPageAndBringsTheWindowUp) {
     EXPECT_TRUE(window->ShowTopic("karvel.chm::/chat.htm"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Shown().contains("CHAT PAGE"));
-    EXPECT_EQ(window->windowTitle(), "Karvel Help - Chat");
+    EXPECT_EQ(window->windowTitle(), "Help - Chat");
     EXPECT_TRUE(window->ShowTopic("Contents"));
     EXPECT_TRUE(Shown().contains("INDEX PAGE"));
 }
@@ -93,7 +96,7 @@ TEST_F(HelpWindowTest, AMissingOrEscapingTopicShowsAPlainMessage) {
         EXPECT_FALSE(window->ShowTopic(topic));
         EXPECT_FALSE(Shown().contains("SECRET"));
         EXPECT_TRUE(window->CurrentPage().isEmpty());
-        EXPECT_EQ(window->windowTitle(), "Karvel Help");
+        EXPECT_EQ(window->windowTitle(), "Help");
     }
     EXPECT_TRUE(Shown().contains("<b>bold</b>")) << "the topic is shown as text, not as markup";
     // The same page again after a message is shown anew.
@@ -169,4 +172,36 @@ TEST(HelpPages, EveryTopicHasAPageAndEveryLinkBetweenPagesResolves) {
         }
     }
     EXPECT_GT(internal, 10) << "the pages link to each other";
+}
+
+// The contents page's table of menus names every command of the window's menus, and nothing else.
+TEST(HelpPages, TheMenuTableListsTheMenusAsTheyAre) {
+    test::EnsureApplication();
+    QFile file(QStringLiteral(KARVEL_BUILD_DIR "/share/karvel/help/index.htm"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QWidget window;
+    TMainActions actions(&window);
+    const struct {
+        const char* menu;
+        QMenu* popup;
+    } menus[] = {
+        {"Game", actions.GamePopupMenu}, {"Settings", actions.SettingsPopupMenu}, {"Help", actions.HelpPopupMenu}};
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.menu);
+        const QRegularExpression row(QStringLiteral("<tr><td>%1</td><td>(.*?)</td></tr>").arg(m.menu),
+                                     QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = row.match(html);
+        ASSERT_TRUE(match.hasMatch());
+        // The commands as the page names them: the text without markup, up to each comma.
+        QString text = match.captured(1);
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+            .remove(QRegularExpression(QStringLiteral("\\([^)]*\\)")));
+        QStringList listed;
+        for (const QString& item : text.split(QLatin1Char(','))) listed << item.simplified();
+        QStringList inMenu;
+        for (const QAction* action : m.popup->actions())
+            if (!action->isSeparator() && action->isVisible()) inMenu << action->text();
+        EXPECT_EQ(listed.join(" | ").toStdString(), inMenu.join(" | ").toStdString());
+    }
 }

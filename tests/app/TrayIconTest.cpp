@@ -19,17 +19,20 @@ TEST(TTrayIcon, WithoutANotificationAreaThereIsNoIconAndNoError) {
     EXPECT_FALSE(tray.IsShown());
 }
 
-TEST(TTrayIcon, OnlyADoubleClickRestores) {
+// A StatusNotifierItem tray reports a click as Trigger, an XEmbed tray a double click as DoubleClick:
+// both restore; the menu's button and the middle button do not.
+TEST(TTrayIcon, AClickOrADoubleClickRestores) {
     test::EnsureApplication();
     QMenu menu;
     TTrayIcon tray(&menu);
     int restored = 0;
-    tray.SetOnDoubleClick([&] { ++restored; });
-    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick})
-        tray.HandleActivation(reason);
+    tray.SetOnRestore([&] { ++restored; });
+    for (const auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick}) tray.HandleActivation(reason);
     EXPECT_EQ(restored, 0);
-    tray.HandleActivation(QSystemTrayIcon::DoubleClick);
+    tray.HandleActivation(QSystemTrayIcon::Trigger);
     EXPECT_EQ(restored, 1);
+    tray.HandleActivation(QSystemTrayIcon::DoubleClick);
+    EXPECT_EQ(restored, 2);
 }
 
 TEST(TTrayIcon, TheProgramIconComesFromTheIconsBesideTheDataFolder) {

@@ -115,6 +115,7 @@ QStringList RequiredKeys() {
     Add(k, "txt_captionlabel", kLabel + kShadow);
     for (const char* b : {"sendmessage", "messages", "helpnet", "minimizenet", "cancelnet"})
         Add(k, QString("btn_") + b, kButton);
+    k << "bgr_cellcursor_filenamebmp";
     return k;
 }
 

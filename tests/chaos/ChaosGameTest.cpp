@@ -240,6 +240,8 @@ protected:
             std::make_unique<LanCopy>(QStringLiteral("KarvelChaosMaster"), QStringLiteral("Ann"), relay.Port());
         auto slave = std::make_unique<LanCopy>(QStringLiteral("KarvelChaosSlave"), QStringLiteral("Bob"), listenPort);
         LanCopy* copies[2] = {master.get(), slave.get()};
+        relay.SetReportedProblems(
+            [&copies](int side) { return static_cast<int>(copies[side]->session->Problems().size()); });
 
         // A copy stuck in a modal wait would hold the test forever: past the bound every wait
         // is ended and the game counts as hung.

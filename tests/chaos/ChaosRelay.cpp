@@ -9,7 +9,7 @@ namespace {
 
 // The texts a message can begin with: the relay injects only where one of them starts a read, so
 // what it adds never lands inside a real message.
-const std::array<QByteArray, 10> kOpenings = {"CloseGame",
+const std::array<QByteArray, 11> kOpenings = {"CloseGame",
                                               "NeedAlreadyHaveConnectionMessage",
                                               "AlreadyHaveConnectionWithClient",
                                               "StartNewGame=",
@@ -17,6 +17,7 @@ const std::array<QByteArray, 10> kOpenings = {"CloseGame",
                                               "NotApproved=",
                                               "FirstShotRule=",
                                               "PlacementDone=",
+                                              "Charset=",
                                               "<ccrdxy>",
                                               "chatmsg="};
 
@@ -107,19 +108,20 @@ void ChaosRelay::Arrived(int side) {
     QByteArray bytes = direction.from->readAll();
     if (bytes.isEmpty() || dropped_) return;
     recorded_[side] += bytes;
+    QByteArray broken;
     if (StartsMessage(bytes)) {
         if (plan_.strayPercent > 0 && placed_[0] && placed_[1] && Percent() < plan_.strayPercent) {
             static const char* const kStrays[] = {"NeedAlreadyHaveConnectionMessage", "AlreadyHaveConnectionWithClient",
-                                                  "ApprovedPlayerName=Eve|", "FirstShotRule=1|"};
-            bytes.prepend(kStrays[random_() % 4]);
+                                                  "ApprovedPlayerName=Eve|", "FirstShotRule=1|", "Charset=UTF-8|"};
+            bytes.prepend(kStrays[random_() % 5]);
             ++counts_.strays;
         }
         if (plan_.noisePercent > 0 && Percent() < plan_.noisePercent) {
             bytes.prepend(Noise());
             ++counts_.noise;
         }
-        if (plan_.brokenBlockPercent > 0 && Percent() < plan_.brokenBlockPercent) {
-            bytes.prepend("<ccrdxy>Y=?" + QByteArray::number(random_() % 1000) + "|X=1|S=3|N=|O=0</ccrdxy>");
+        if (plan_.brokenBlockPercent > 0 && reported_ && Percent() < plan_.brokenBlockPercent) {
+            broken = "<ccrdxy>Y=?" + QByteArray::number(random_() % 1000) + "|X=1|S=3|N=|O=0</ccrdxy>";
             ++counts_.brokenBlocks[side];
         }
     }
@@ -134,6 +136,7 @@ void ChaosRelay::Arrived(int side) {
     if (plan_.burstMs > 0) releaseAt = (releaseAt / plan_.burstMs + 1) * plan_.burstMs;
     // Never before what arrived earlier: TCP keeps the order, and so must we.
     if (!direction.held.empty()) releaseAt = std::max(releaseAt, direction.held.back().releaseAt);
+    if (!broken.isEmpty()) direction.held.push_back({broken, releaseAt, true});
     direction.held.push_back({bytes, releaseAt});
     // Nothing to wait for: out at once rather than on the next tick.
     if (releaseAt <= now) Release(side, now);
@@ -148,22 +151,31 @@ void ChaosRelay::Tick() {
 void ChaosRelay::Release(int side, qint64 now) {
     Direction& direction = directions_[side];
     if (!direction.to || direction.to->state() != QAbstractSocket::ConnectedState) return;
+    if (direction.awaitedReports > 0) {
+        if (reported_(side) < direction.awaitedReports) return;
+        direction.awaitedReports = 0;
+    }
     QByteArray out;
     int chunks = 0;
+    bool endsWithBroken = false;
     while (!direction.held.empty() && direction.held.front().releaseAt <= now) {
         out += direction.held.front().bytes;
+        endsWithBroken = direction.held.front().awaitReport;
         direction.held.pop_front();
         ++chunks;
+        if (endsWithBroken) break;
     }
     if (!out.isEmpty()) {
         if (chunks > 1) ++counts_.merged;
         if (plan_.cutPercent > 0 && out.size() > 1 && Percent() < plan_.cutPercent) {
             // The rest goes out on the following ticks, so the peer reads the pieces apart.
             const qsizetype piece = 1 + static_cast<qsizetype>(random_() % std::min<qsizetype>(8, out.size() - 1));
-            direction.held.push_front({out.mid(piece), now + 1});
+            direction.held.push_front({out.mid(piece), now + 1, endsWithBroken});
             out.truncate(piece);
+            endsWithBroken = false;
             ++counts_.cut;
         }
+        if (endsWithBroken) direction.awaitedReports = ++direction.brokenSent;
         if (plan_.dropAfterBytes >= 0 && counts_.bytes + out.size() >= plan_.dropAfterBytes) {
             out.truncate(plan_.dropAfterBytes - counts_.bytes);
             direction.to->write(out);

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -21,7 +22,7 @@ struct FaultPlan {
     int noisePercent = 0;        // before a message: bytes that start no message
     int brokenBlockPercent = 0;  // before a message: a coordinate block whose row is not a number
     // Once both fleets are placed, before a message: a session message that has no place there
-    // (a probe, a confirmation, an approval nobody asked for, the first-shot rule again).
+    // (a probe, a confirmation, an approval nobody asked for, an announcement again).
     int strayPercent = 0;
     qint64 dropAfterBytes = -1;   // both connections end once this many bytes have passed
     bool dropWithReset = false;   // ended by a reset instead of a close
@@ -55,6 +56,10 @@ public:
     const QByteArray& RecordedToListener() const { return recorded_[1]; }
     // The plan's drop, at once (a game that ended before its drop point).
     void DropNow() { Drop(); }
+    // How many problems the copy on a side ([0] connecting, [1] listening) has reported. A broken
+    // block ends the handling of the read it came in, so what follows it is held back until that
+    // copy has reported it: the block ends its read, and nothing real is lost with it.
+    void SetReportedProblems(std::function<int(int side)> reported) { reported_ = std::move(reported); }
     // Nothing held back in either direction.
     bool Idle() const { return directions_[0].held.empty() && directions_[1].held.empty(); }
 
@@ -62,12 +67,15 @@ private:
     struct Chunk {
         QByteArray bytes;
         qint64 releaseAt;
+        bool awaitReport = false;  // a broken block: nothing after it goes until it is reported
     };
     struct Direction {
         QTcpSocket* from = nullptr;
         QTcpSocket* to = nullptr;
         std::deque<Chunk> held;
         bool fromClosed = false;
+        int brokenSent = 0;      // broken blocks wholly written toward the receiving copy
+        int awaitedReports = 0;  // held until that copy has reported this many problems
     };
 
     void Accept();
@@ -89,6 +97,7 @@ private:
     QElapsedTimer clock_;
     FaultCounts counts_;
     QByteArray recorded_[2];
+    std::function<int(int side)> reported_;
     bool dropped_ = false;
     bool placed_[2] = {false, false};  // a "PlacementDone" has passed toward that side
 };

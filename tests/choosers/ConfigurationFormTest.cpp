@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QTest>
@@ -180,4 +182,35 @@ TEST(InternetSettings, SkinTimeLoadingTakesTheProxyOnlyWhenItIsSetAndInUse) {
         EXPECT_EQ(settings.ProxyPort(), c.port_) << label;
         EXPECT_EQ(settings.HaveIP(), c.haveIPAfter) << label;
     }
+}
+
+// The server field says what it is: its name sits at its left inside the field's box, in the
+// field's own colour, and the address takes the rest of the row.
+TEST(ConfigurationForm, TheServerFieldIsNamedInsideItsBox) {
+    ConfigDialog d;
+    const QLabel* name = d.form->ServerAddressLabel();
+    const QLineEdit* address = d.form->ServerAddressEdit();
+    EXPECT_EQ(name->text(), QStringLiteral("Karvel server:"));
+    EXPECT_EQ(name->buddy(), address);
+    EXPECT_EQ(name->geometry().top(), address->geometry().top());
+    EXPECT_EQ(name->height(), address->height());
+    EXPECT_EQ(name->geometry().right() + 1, address->x());
+    const QRect row = d.skin.proxyServer.bounds.united(d.skin.proxyPort.bounds);
+    EXPECT_EQ(name->x(), row.left());
+    EXPECT_EQ(address->geometry().right(), row.right());
+    EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
+    EXPECT_EQ(name->palette().color(QPalette::Window), d.skin.proxyServer.colour);
+}
+
+TEST(ConfigurationForm, EnterInAFieldIsOkAndTheFocusStartsInTheFirstField) {
+    ConfigDialog d;
+    d.form->show();
+    QApplication::setActiveWindow(d.form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.form.get()));
+    EXPECT_EQ(d.form->DefaultButton(), d.form->OkPicButton());
+    EXPECT_NE(d.form->focusWidget(), d.form->OkPicButton()) << "typing starts in a field";
+    d.form->ProxyServerEdit()->setFocus();
+    QTest::keyClick(d.form->ProxyServerEdit(), Qt::Key_Return);
+    EXPECT_FALSE(d.form->isVisible());
+    EXPECT_EQ(d.form->result(), 1);
 }

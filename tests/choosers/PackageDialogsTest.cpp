@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -292,4 +293,32 @@ TEST(ChooserPlace, OpensCentredOverTheMainWindowEachTime) {
                 << dialog->metaObject()->className() << " time " << time << " at " << middle.x() << "," << middle.y();
         }
     }
+}
+
+// By keys alone: OK has the focus when the dialog opens, Tab visits every usable control in an
+// order that follows the buttons, Space presses the focused button and Enter from the path is OK.
+TEST(ChangeSkinForm, KeysReachEveryButtonAndEnterIsOk) {
+    SkinDialog d;
+    d.form->show();
+    QApplication::setActiveWindow(d.form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.form.get()));
+    EXPECT_EQ(d.form->focusWidget(), d.form->OkPicButton());
+    std::vector<QWidget*> order;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(d.form->focusWidget(), Qt::Key_Tab);
+        order.push_back(d.form->focusWidget());
+    }
+    const std::vector<QWidget*> expected = {d.form->HelpPicButton(), d.form->CancelPicButton(), d.form->PathEdit(),
+                                            d.form->OpenPicButton(), d.form->OkPicButton()};
+    EXPECT_EQ(order, expected);
+    QTest::keyClick(d.form->OkPicButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d.form->focusWidget(), d.form->OpenPicButton());
+    d.form->HelpPicButton()->setFocus();
+    QTest::keyClick(d.form->HelpPicButton(), Qt::Key_Space);
+    EXPECT_EQ(d.main.topics, QStringList{"karvel.chm::/change_skin.htm"});
+    EXPECT_TRUE(d.form->isVisible());
+    d.form->PathEdit()->setFocus();
+    QTest::keyClick(d.form->PathEdit(), Qt::Key_Return);
+    EXPECT_FALSE(d.form->isVisible());
+    EXPECT_EQ(d.form->result(), 1);
 }

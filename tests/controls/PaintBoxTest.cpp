@@ -26,6 +26,40 @@ TEST(PaintBox, ShowsTheScreenImageOneToOne) {
     EXPECT_EQ(Rgb(shown, 4 * scale, 8 * scale), qRgb(0, 0, 120));
 }
 
+TEST(PaintBox, CellMarkIsTheDrawnFrameUnlessTheSkinGivesAPicture) {
+    EnsureApplication();
+    QImage screen = Filled(60, 40, qRgb(0, 0, 120));
+    TPaintBox box;
+    box.resize(60, 40);
+    box.SetScreen(&screen);
+    const auto at = [&](int x, int y) {
+        const QImage shown = box.grab().toImage();
+        const int scale = qRound(shown.devicePixelRatio());
+        return Rgb(shown, x * scale, y * scale);
+    };
+    EXPECT_EQ(at(12, 12), qRgb(0, 0, 120)) << "no mark before one is set";
+    box.SetCellMark(QRect(10, 10, 20, 20));
+    // The frame: a dark line, bright yellow inside it, the cell itself untouched.
+    EXPECT_EQ(at(10, 10), qRgb(20, 20, 20));
+    EXPECT_EQ(at(12, 12), qRgb(255, 214, 0));
+    EXPECT_EQ(at(27, 27), qRgb(255, 214, 0));
+    EXPECT_EQ(at(20, 20), qRgb(0, 0, 120));
+    EXPECT_EQ(at(9, 9), qRgb(0, 0, 120)) << "nothing outside the cell";
+    EXPECT_EQ(screen.pixel(12, 12), qRgb(0, 0, 120)) << "the mark lies over the screen image, not in it";
+
+    // A skin's picture replaces the frame; its top-left pixel's colour is transparent.
+    QImage picture = Filled(20, 20, qRgb(255, 0, 255));
+    for (int x = 0; x < 20; ++x) picture.setPixel(x, 5, qRgb(0, 255, 0));
+    box.SetCellMarkPicture(picture);
+    EXPECT_EQ(at(12, 15), qRgb(0, 255, 0));
+    EXPECT_EQ(at(12, 12), qRgb(0, 0, 120));
+    box.SetCellMark(QRect(30, 10, 20, 20));
+    EXPECT_EQ(at(12, 15), qRgb(0, 0, 120)) << "the old place is repainted";
+    EXPECT_EQ(at(32, 15), qRgb(0, 255, 0));
+    box.SetCellMark(QRect());
+    EXPECT_EQ(at(32, 15), qRgb(0, 0, 120));
+}
+
 TEST(PaintBox, ForwardsTheMouseWithButtonNumbers) {
     EnsureApplication();
     TPaintBox box;

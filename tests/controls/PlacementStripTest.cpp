@@ -203,3 +203,62 @@ TEST_F(PlacementStrip, NoMoreThanFifteenButtons) {
     strip_.EnterPlacement();
     EXPECT_EQ(strip_.ObjectButtonCount(), 15);
 }
+
+// The keyboard's choice: Tab's next usable button wraps round and skips the types with nothing
+// left, the strip scrolls to it, and the button of the object being placed carries the mark.
+TEST_F(PlacementStrip, ChoosingTheNextButtonSkipsSpentTypesScrollsAndMarks) {
+    Entries(10);  // type0 .. type4, two buttons each
+    QString selectedType = "type0";
+    int selectedOrientation = 0;
+    TPlacementStrip::TEntrySource source{[this](QStringList& n, QStringList& p) {
+                                             n = fleet.names;
+                                             p = fleet.pictures;
+                                             return static_cast<int>(n.size());
+                                         },
+                                         [this](const QString& type) { return !fleet.placedTypes.contains(type); },
+                                         [&](QString& type, int& orientation) {
+                                             type = selectedType;
+                                             orientation = selectedOrientation;
+                                             return true;
+                                         }};
+    strip_.SetEntrySource(source);
+    // A click selects what the button stands for, as the main window does.
+    strip_.SetOnObjectClick([&](int index) {
+        clicked.push_back(index);
+        selectedType = fleet.names[index];
+        selectedOrientation = strip_.EntryOrientation(index);
+    });
+    strip_.EnterPlacement();
+    EXPECT_EQ(strip_.SelectedIndex(), 0);
+    EXPECT_TRUE(strip_.ObjectButton(0)->Marked());
+
+    // The mark is drawn round the button, inside it, and over its picture.
+    const TPictureButton* first = strip_.ObjectButton(0);
+    EXPECT_EQ(Screen(first->Left() + 1, first->Top() + 1), qRgb(255, 214, 0));
+    EXPECT_EQ(Screen(first->Left() + 5, first->Top() + 5), kStates[0]);
+
+    fleet.placedTypes = {"type1", "type2"};
+    strip_.LayoutObjectButtons();
+    EXPECT_EQ(strip_.ChooseNext(1), 1) << "the same type turned";
+    EXPECT_EQ(strip_.ChooseNext(1), 6) << "type1 and type2 have nothing left";
+    EXPECT_EQ(strip_.ObjectScroll(), 0);
+    EXPECT_EQ(strip_.ChooseNext(1), 7);
+    EXPECT_EQ(strip_.ChooseNext(1), 8);
+    EXPECT_EQ(strip_.ObjectScroll(), 1) << "scrolled just enough to show it";
+    EXPECT_TRUE(scrollLeft->Enabled());
+    EXPECT_EQ(strip_.ChooseNext(1), 9);
+    EXPECT_EQ(strip_.ObjectScroll(), 2);
+    EXPECT_FALSE(scrollRight->Enabled());
+    EXPECT_EQ(strip_.ChooseNext(1), 0) << "round to the first";
+    EXPECT_EQ(strip_.ObjectScroll(), 0);
+    EXPECT_FALSE(scrollLeft->Enabled());
+    EXPECT_EQ(strip_.ChooseNext(-1), 9) << "and back";
+    EXPECT_EQ(clicked, (std::vector<int>{1, 6, 7, 8, 9, 0, 9}));
+    for (int i = 0; i < strip_.ObjectButtonCount(); ++i) EXPECT_EQ(strip_.ObjectButton(i)->Marked(), i == 9) << i;
+
+    // Nothing usable: no choice and no click.
+    for (int t = 0; t < 5; ++t) fleet.placedTypes << QString("type%1").arg(t);
+    strip_.LayoutObjectButtons();
+    EXPECT_EQ(strip_.ChooseNext(1), -1);
+    EXPECT_EQ(clicked.size(), 7u);
+}

@@ -123,13 +123,44 @@ TEST_F(InfoTest, CancelEscapeAndClosingAnswerTwo) {
     EXPECT_EQ(presenter.ShowInfo(ikQuestion, "Start now?"), 2);
     WhenOpen([&] { presenter.SharedDialog()->close(); });
     EXPECT_EQ(presenter.ShowInfo(ikNotice, "x"), 2);
-    // Enter is no shortcut for OK: it changes nothing.
-    WhenOpen([&] {
-        TInformationForm* d = presenter.SharedDialog();
-        QTest::keyClick(d, Qt::Key_Return);
-        EXPECT_TRUE(d->isVisible());
-        QTest::mouseClick(d->OkPicButton(), Qt::LeftButton, {}, QPoint(3, 3));
-    });
+}
+
+TEST_F(InfoTest, KeysAnswerWithTheFocusedButtonOkFirst) {
+    // OK has the focus when a message opens, whatever answered the one before.
+    struct Case {
+        const char* what;
+        int kind;
+        std::vector<Qt::Key> keys;  // sent to the focused widget, else to the dialog
+        int result;
+    };
+    const Case cases[] = {
+        {"Enter on a question", ikQuestion, {Qt::Key_Return}, 6},
+        {"keypad Enter on a notice", ikNotice, {Qt::Key_Enter}, 6},
+        {"Space on a question", ikQuestion, {Qt::Key_Space}, 6},
+        {"Tab to Cancel, then Space", ikQuestion, {Qt::Key_Tab, Qt::Key_Space}, 2},
+        {"Tab to Cancel, then Enter", ikQuestion, {Qt::Key_Tab, Qt::Key_Return}, 2},
+        {"Tab round to OK, then Enter", ikQuestion, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, 6},
+        {"Tab on a notice stays on OK", ikNotice, {Qt::Key_Tab, Qt::Key_Space}, 6},
+        {"Esc on a question", ikQuestion, {Qt::Key_Escape}, 2},
+        {"Enter after a Cancel answer", ikQuestion, {Qt::Key_Return}, 6},
+    };
+    for (const Case& c : cases) {
+        bool okFocused = false;
+        WhenOpen([&] {
+            TInformationForm* d = presenter.SharedDialog();
+            okFocused = d->focusWidget() == d->OkPicButton();
+            for (Qt::Key key : c.keys) {
+                QWidget* target = d->focusWidget() ? d->focusWidget() : d;
+                QTest::keyClick(target, key);
+            }
+            // A key that answered nothing leaves the dialog open: close it apart from the case.
+            if (d->isVisible()) d->done(99);
+        });
+        EXPECT_EQ(presenter.ShowInfo(c.kind, "Message"), c.result) << c.what;
+        EXPECT_TRUE(okFocused) << c.what;
+    }
+    // A click still answers, and the text and icon take no key.
+    WhenOpen([&] { QTest::mouseClick(presenter.SharedDialog()->OkPicButton(), Qt::LeftButton, {}, QPoint(3, 3)); });
     EXPECT_EQ(presenter.ShowInfo(ikQuestion, "Start now?"), 6);
 }
 
@@ -208,13 +239,26 @@ TEST_F(InfoTest, EveryMessageOpensCentredOverTheMainWindow) {
     }
 }
 
-TEST_F(InfoTest, SkinLoadsReplaceTheSharedDialog) {
+// A skin load while a question waits (a peer's new game during "Start now?"): the question stays
+// open in the new skin and the player's answer is the one returned.
+TEST_F(InfoTest, ASkinLoadWhileAQuestionIsOpenReskinsItInPlace) {
     QPointer<TInformationForm> before = presenter.SharedDialog();
-    presenter.ApplySkin(skin);
-    EXPECT_TRUE(before.isNull());
-    ASSERT_NE(presenter.SharedDialog(), nullptr);
+    TInformationSkin moved = skin;
+    moved.ok.place += QPoint(7, 3);
+    bool stillOpen = false;
+    WhenOpen([&] {
+        presenter.ApplySkin(moved);
+        QCoreApplication::processEvents();
+        TInformationForm* d = presenter.SharedDialog();
+        stillOpen = d == before.data() && d->isVisible() && QApplication::activeModalWidget() == d;
+        EXPECT_EQ(d->OkPicButton()->pos(), moved.ok.place);
+        EXPECT_EQ(d->InfoLabel()->Text(), QStringLiteral("Start now?"));
+        QTest::mouseClick(d->OkPicButton(), Qt::LeftButton, {}, QPoint(3, 3));
+    });
+    EXPECT_EQ(presenter.ShowInfo(ikQuestion, QStringLiteral("Start now?")), TInfoPresenter::kYes);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(before.isNull());
     EXPECT_EQ(main.findChildren<TInformationForm*>().size(), 1);
-    EXPECT_EQ(presenter.SharedDialog()->size(), QSize(300, 150));
 }
 
 TEST(InformationForm, SkinPartsThatMayBeMissingAndThoseThatMayNot) {

@@ -1,6 +1,8 @@
 // The new-game dialog: opponent modes, what ShowSettings shows, the values OK hands over, keys.
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -346,6 +348,38 @@ TEST_F(SettingsTest, NameAndAddressCannotBeTypedPastTheirLimits) {
     EXPECT_EQ(form.LeftPlayerNameEdit()->text(), "ABCDEFGHIJKLMNO");
     QTest::keyClicks(form.IPEdit(), QString(60, '7'));
     EXPECT_EQ(form.IPEdit()->text(), QString(50, '7'));
+}
+
+// Types text as a keyboard with any layout does: one key event per character (QTest only knows ASCII).
+void Type(QWidget* widget, const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
+
+// The name goes to peers and to the server in Windows-1252: the field takes what that carries and
+// says why it refuses the rest.
+TEST_F(SettingsTest, NameTakesOnlyWhatTravelsAndSaysWhy) {
+    QLineEdit* name = form.LeftPlayerNameEdit();
+    Type(name, QString::fromUtf8("Zoë €„"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("Zoë €„"));
+    EXPECT_TRUE(form.NameHint().isEmpty());
+    for (const char* refused : {"Ж", "🙂", "\x01"}) {
+        Type(name, QString::fromUtf8(refused));
+        EXPECT_EQ(name->text(), QString::fromUtf8("Zoë €„")) << refused;
+    }
+    EXPECT_TRUE(form.NameHint().contains(QStringLiteral("Windows-1252")));
+
+    // A name stored before: OK keeps the dialog open until it is changed.
+    Fill(1, false, true, false);
+    name->setText(QString::fromUtf8("Жора"));
+    form.OkPicButtonClick();
+    EXPECT_FALSE(applied.has_value());
+    name->setText(QStringLiteral("Jora"));
+    form.OkPicButtonClick();
+    ASSERT_TRUE(applied.has_value());
+    EXPECT_EQ(applied->name, QStringLiteral("Jora"));
 }
 
 TEST_F(SettingsTest, HelpAndTheInternetSettingsHooks) {

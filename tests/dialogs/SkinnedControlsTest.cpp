@@ -1,9 +1,11 @@
 // The pieces every skinned window is made of: window shapes, drag masks, the four-state dialog
 // button and the shadowed label.
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -152,13 +154,30 @@ TEST_F(DragMaskTest, OffsetAndChildWidgetAreMappedToTheWindow) {
     EXPECT_EQ(area.releases, 1);
 }
 
-TEST_F(DragMaskTest, ReleaseAfterASystemMoveIsNoClick) {
+// The window system is asked to move the window only once the pressed pointer has gone the drag
+// distance: a tap (press and release at once, as tap-to-click sends them) asked it for a move
+// whose release had already passed, and the window followed the pointer until the next click.
+TEST_F(DragMaskTest, TheSystemMoveStartsOnlyPastTheDragDistance) {
     int systemMoves = 0;
     drag.SetSystemMove([&](QWindow*) { return ++systemMoves, true; });
-    Send(&window, QEvent::MouseButtonPress, QPoint(10, 5), Qt::LeftButton);
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    const QPoint start = window.pos();
+
+    Send(&window, QEvent::MouseButtonPress, QPoint(10, 5), Qt::LeftButton);  // a tap: 0 ms between
     Send(&window, QEvent::MouseButtonRelease, QPoint(10, 5), Qt::NoButton);
+    Send(&window, QEvent::MouseMove, QPoint(40, 15), Qt::NoButton);
+    EXPECT_EQ(systemMoves, 0);
+    EXPECT_FALSE(drag.Dragging());
+    EXPECT_EQ(window.pos(), start);
+    EXPECT_EQ(window.releases, 0) << "a click on the caption is no click on the window";
+
+    Drag(&window, QPoint(10, 5), QPoint(distance - 1, 0));  // a hand that shakes a little
+    EXPECT_EQ(systemMoves, 0);
+    EXPECT_EQ(window.pos(), start);
+
+    Drag(&window, QPoint(10, 5), QPoint(distance, 0));
     EXPECT_EQ(systemMoves, 1);
-    EXPECT_EQ(window.releases, 0);
+    EXPECT_EQ(window.releases, 0) << "the release after a system move is no click";
 
     // A release that never came must not eat the next click on the client area.
     Send(&window, QEvent::MouseButtonPress, QPoint(10, 5), Qt::LeftButton);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -25,6 +28,16 @@ public:
 
     explicit ModalClicker(QString playerName);
 
+    // Answers with keys instead of clicks: the name is typed and Enter pressed in the setup
+    // dialog, Enter pressed in a message.
+    void SetAnswerByKeys(bool byKeys) { byKeys_ = byKeys; }
+    // Called with a message's text before the key answers it (to take a picture of it).
+    void SetOnMessage(std::function<void(const QString&)> handler) { onMessage_ = std::move(handler); }
+    // Sees every open modal window first; when it returns true the window is left to it this time.
+    // It may run a nested loop only from a posted call, since the clicker's timer does not fire
+    // inside its own handler.
+    void SetInterceptor(std::function<bool(QWidget* modal)> interceptor) { interceptor_ = std::move(interceptor); }
+
     const std::vector<Seen>& SeenDialogs() const { return seen_; }
     int Count(Kind kind, const QString& text = {}) const;
 
@@ -33,10 +46,17 @@ public:
 
 private:
     void Answer();
+    bool ReadyToAnswer(QWidget* modal, const QString& text);
 
     QString playerName_;
     QTimer timer_;
+    std::function<bool(QWidget*)> interceptor_;
     std::vector<Seen> seen_;
+    bool byKeys_ = false;
+    std::function<void(const QString&)> onMessage_;
+    QPointer<QWidget> lastAnswered_;
+    QString lastText_;
+    QElapsedTimer sinceAnswer_;
 };
 
 }  // namespace karvel::test

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "FieldTestSupport.h"
@@ -10,6 +11,12 @@ namespace {
 
 int ScreenFrame(const FieldRig& rig, int row, int column) {
     return FrameAt(rig.host.screen, FieldRig::kOriginX + column * 8 + 3, FieldRig::kOriginY + row * 8 + 3);
+}
+// A frame drawn half see-through over the sea (0, 0, 160): its number, or -1 where the pixel is
+// the opaque frame or anything else.
+int SeeThroughFrame(const FieldRig& rig, int row, int column) {
+    const QRgb p = rig.host.screen.pixel(FieldRig::kOriginX + column * 8 + 3, FieldRig::kOriginY + row * 8 + 3);
+    return std::abs(qGreen(p) - 100) <= 1 ? qRed(p) * 2 : -1;
 }
 int BufferFrame(const FieldRig& rig, int row, int column) {
     return FrameAt(rig.field.Graphics()->Buffer(), column * 8 + 3, row * 8 + 3);
@@ -88,7 +95,14 @@ TEST(Placement, PreviewIsAnOverlayThatClearPreviewRemoves) {
     ship->Rotate();
     rig.field.PreviewObject(ship, 2, 1);
     ASSERT_EQ(ship->GetState(), ssMayStay);
-    for (int p = 0; p < 4; ++p) EXPECT_EQ(ScreenFrame(rig, 2 + p, 1), 40 + 10 * p) << "turned stay frames";
+    // Where it may stand the preview is see-through, so it is not taken for a placed ship.
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_NEAR(SeeThroughFrame(rig, 2 + p, 1), 40 + 10 * p, 2) << "turned stay frames, see-through";
+        EXPECT_EQ(ScreenFrame(rig, 2 + p, 1), -1) << "not drawn as a placed part";
+        EXPECT_EQ(BufferFrame(rig, 2 + p, 1), -1) << "the field picture keeps the sea";
+    }
+    rig.field.PlaceObject(ship, 2, 1);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(ScreenFrame(rig, 2 + p, 1), 40 + 10 * p) << "placed: opaque";
 }
 
 TEST(Placement, HiddenObjectsPreviewWithoutDrawing) {

@@ -45,6 +45,7 @@ public:
     TPlayerListView* PlayerListView() override { return &form; }
     void AcceptInvitation(const TInvitation&) override {}
     void StopWaitingForPeer() override {}
+    void ShowMatchmakingStatus(const QString&) override {}
 
     QTemporaryDir folder;
     THttpFake server;

@@ -68,6 +68,7 @@ public:
     TPlayerListView* PlayerListView() override { return nullptr; }
     void AcceptInvitation(const TInvitation&) override {}
     void StopWaitingForPeer() override { session.EndWaiting(); }
+    void ShowMatchmakingStatus(const QString&) override {}
 
     // Runs events until the server saw `count` requests or a second passed.
     void AwaitRequests(int count) {

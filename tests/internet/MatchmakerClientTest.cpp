@@ -51,13 +51,14 @@ public:
     TPlayerListView* PlayerListView() override { return dialog ? &list : nullptr; }
     void AcceptInvitation(const TInvitation& invitation) override { accepted.push_back(invitation); }
     void StopWaitingForPeer() override { ++stopped; }
+    void ShowMatchmakingStatus(const QString& line) override { statusLines << line; }
 
     QString name = "Ann";
     int gameType = 0, rightPlayerType = 2, haveIP = 0, localPort = -1;
     bool available = false, internet = true, master = false, classicOffered = true, dialog = true;
     QString server;
     int answer = 6;
-    QStringList infos;
+    QStringList infos, statusLines;
     FakeList list;
     std::vector<TInvitation> accepted;
     int stopped = 0;
@@ -103,10 +104,23 @@ TEST_F(MatchmakerClient, SendsEachKindByteForByte) {
 TEST_F(MatchmakerClient, EncodesValuesThatCouldAddFields) {
     EXPECT_EQ(FormValue("A&n=B"), "A%26n%3DB");
     EXPECT_EQ(FormValue("Zoë 100%"), "Zo%EB%20100%25");
+    EXPECT_EQ(FormValue(QString::fromUtf8("€„Жа")), "%80%84%3F%3F");  // Windows-1252, "?" for the rest
     EXPECT_EQ(FormValue("Ann-1.x_Y"), "Ann-1.x_Y");
     host_.name = "Eve&t=del";
     client_.PostWaiting();
     EXPECT_TRUE(LastBody().startsWith("g=Karvel&t=wait&n=Eve%26t%3Ddel&ip=")) << LastBody().toStdString();
+}
+
+// A name travels to the server and back in Windows-1252, so the entry chosen in the list invites the
+// player by the name it waits under.
+TEST_F(MatchmakerClient, NamesComeBackAsTheyWentOut) {
+    const std::vector<TWaitingPlayer> players = ParsePlayerList("\x80uro \xc4|0|1|10.0.0.9|\r\n", nullptr);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0].name, QString::fromUtf8("€uro Ä"));
+    EXPECT_EQ(FormValue(players[0].name), "%80uro%20%C4");
+    const std::optional<TInvitation> invitation = ParseInvitation("nc|10.0.0.9|\x80uro|1");
+    ASSERT_TRUE(invitation);
+    EXPECT_EQ(invitation->name, QString::fromUtf8("€uro"));
 }
 
 TEST_F(MatchmakerClient, KeepsTheAddressesWhenTheLookupFails) {
@@ -144,28 +158,30 @@ TEST_F(MatchmakerClient, FillsTheListWithTheOfferedGameTypes) {
     EXPECT_TRUE(host_.list.searchOffVisible);
 }
 
-TEST_F(MatchmakerClient, ABadListLineIsAnErrorOfTheRequest) {
-    const char* const bodies[] = {"Bob|x|1|10.0.0.9|\r\n",     "Bob|0|2|10.0.0.9|\r\n", "Bob|0|1|10.0.0|\r\n",
-                                  "Bob|0|1|host.example|\r\n", "Bob|0|1|10.0.0.9\r\n",  "Bob|0|1|300.0.0.9|\r\n"};
-    for (const char* body : bodies) {
-        SCOPED_TRACE(body);
+// One line the game cannot use (an IPv6 waiter of another server, a damaged line) costs only
+// that line: the others are still listed, and no error is shown.
+TEST_F(MatchmakerClient, SkipsAListLineItCannotUseAndKeepsTheOthers) {
+    const char* const unusable[] = {"Bob|x|1|10.0.0.9|",     "Bob|7|1|10.0.0.9|", "Bob|0|2|10.0.0.9|",
+                                    "Bob|0|1|10.0.0|",       "Bob|0|1|::1|",      "Bob|0|1|::ffff:10.0.0.9|",
+                                    "Bob|0|1|host.example|", "Bob|0|1|10.0.0.9",  "Bob|0|1|300.0.0.9|"};
+    for (const char* line : unusable) {
+        SCOPED_TRACE(line);
         host_.infos.clear();
         host_.list = FakeList();
-        server_.Answer({200, body});
+        server_.Answer({200, QByteArray("Ann|1|0|10.0.0.7|\r\n") + line + "\r\nCid|0|1|10.0.0.10|\r\n"});
         client_.RequestPlayerList();
-        ASSERT_EQ(host_.infos.size(), 1);
-        EXPECT_TRUE(host_.infos[0].startsWith("6:Error while connecting to Karvel server: '"))
-            << host_.infos[0].toStdString();
-        EXPECT_EQ(host_.list.text, "Connection error");
-        EXPECT_EQ(host_.list.texts, QStringList({"old (Standard)"}));
+        EXPECT_TRUE(host_.infos.isEmpty()) << host_.infos.join(" ").toStdString();
+        EXPECT_EQ(host_.list.texts, QStringList({"Ann (Classic)", "Cid (Standard)"}));
+        EXPECT_EQ(host_.list.text, "2 players available");
+        ASSERT_EQ(host_.list.players.size(), 2u);
+        EXPECT_EQ(host_.list.players[1].address, "10.0.0.10");
         EXPECT_FALSE(client_.ListRequest());
     }
-    // A game type index the skin cannot have is dropped, not an error.
-    host_.infos.clear();
-    server_.Answer({200, "Bob|7|1|10.0.0.9|\r\nCid|0|1|10.0.0.10|\r\n"});
+    // Nothing usable at all reads as a list of nobody.
+    server_.Answer({200, "Six|0|1|::1|\r\n"});
     client_.RequestPlayerList();
-    EXPECT_TRUE(host_.infos.isEmpty());
-    EXPECT_EQ(host_.list.texts, QStringList({"Cid (Standard)"}));
+    EXPECT_TRUE(host_.list.texts.isEmpty());
+    EXPECT_EQ(host_.list.text, "0 players available");
 }
 
 TEST_F(MatchmakerClient, PollsAfterTenThenEveryThirtySeconds) {
@@ -222,16 +238,21 @@ TEST_F(MatchmakerClient, AsksAboutAnInvitationAndIgnoresOtherAnswers) {
     }
     EXPECT_TRUE(host_.infos.isEmpty());
 
-    // A broken invitation is an error of the wait request: the reconnect question.
+    // An invitation the game cannot follow is dropped with one status line; the wait goes on.
     host_.answer = 6;
     client_.StartWaiting();
-    server_.Answer({200, "nc|10.0.0.9|Bob|x"});
-    client_.PostWaiting();
-    ASSERT_EQ(host_.infos.size(), 1);
-    EXPECT_EQ(host_.infos[0],
-              "7:Error while connecting to Karvel server: ''x' is not a valid integer value' Reconnect?");
-    EXPECT_TRUE(client_.WaitingTimer().Enabled());
-    EXPECT_EQ(host_.accepted.size(), 1u);
+    for (const char* unusable : {"nc|10.0.0.9|Bob|x", "nc|::1|Six|0", "nc|10.0.0.9|Bob|2\r\nmore", "nc|10.0.0.9"}) {
+        SCOPED_TRACE(unusable);
+        host_.statusLines.clear();
+        server_.Answer({200, unusable});
+        client_.PostWaiting();
+        EXPECT_TRUE(host_.infos.isEmpty());
+        ASSERT_EQ(host_.statusLines.size(), 1);
+        EXPECT_TRUE(host_.statusLines[0].startsWith("Ignored an invitation the game cannot follow: nc|"));
+        EXPECT_FALSE(host_.statusLines[0].contains('\n'));
+        EXPECT_TRUE(client_.WaitingTimer().Enabled());
+        EXPECT_EQ(host_.accepted.size(), 1u);
+    }
 }
 
 TEST_F(MatchmakerClient, RemovesOnlyWhileWaiting) {

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
@@ -9,83 +10,28 @@
 #include <unistd.h>
 #include <vector>
 
+#include "MatchmakerChild.h"
 #include "MatchmakerTestServer.h"
+#include "RawHttpConnection.h"
 
 namespace karvel {
 namespace {
 
-const std::string kProgram = std::string(KARVEL_BUILD_DIR) + "/bin/karvel-matchmaker";
+using test::TMatchmakerChild;
 
-// The built karvel-matchmaker as a child of the test, its stdout and stderr read through a pipe.
-class TMatchmakerChild {
-public:
-    explicit TMatchmakerChild(const std::vector<std::string>& arguments) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(pipeFds[1], 1);
-            dup2(pipeFds[1], 2);
-            close(pipeFds[0]);
-            close(pipeFds[1]);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(kProgram.c_str()));
-            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(kProgram.c_str(), argv.data());
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        output_ = fdopen(pipeFds[0], "r");
-    }
-    ~TMatchmakerChild() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_) fclose(output_);
-    }
-
-    // The next line it prints; empty at its end.
-    std::string ReadLine() {
-        char buffer[1024];
-        return fgets(buffer, sizeof(buffer), output_) ? std::string(buffer) : std::string();
-    }
-    std::string ReadAll() {
-        std::string all, line;
-        while (!(line = ReadLine()).empty()) all += line;
-        return all;
-    }
-    // Its exit status; -1 when it had to be killed after a few seconds.
-    int Wait() {
-        for (int i = 0; i < 500; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-    void Signal(int number) { kill(pid_, number); }
-
-private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    FILE* output_ = nullptr;
-};
-
-int PortOf(const std::string& listeningLine) {
-    std::size_t colon = listeningLine.rfind(':');
-    return colon == std::string::npos ? -1 : std::atoi(listeningLine.c_str() + colon + 1);
+long ResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
 }
 
 TEST(MatchmakerProgram, ServesOnLoopbackAndStopsOnTerm) {
     TMatchmakerChild child({"--listen", "127.0.0.1:0", "--db", ":memory:"});
     std::string line = child.ReadLine();
     ASSERT_NE(line.find("listening on 127.0.0.1:"), std::string::npos) << line;
-    int port = PortOf(line);
+    int port = TMatchmakerChild::PortOf(line);
     auto send = [&](const std::string& body) {
         return TPlainHttpClient::Exchange("127.0.0.1", port, TPlainHttpClient::GameRequest("127.0.0.1", port, body),
                                           5000);
@@ -96,22 +42,58 @@ TEST(MatchmakerProgram, ServesOnLoopbackAndStopsOnTerm) {
     EXPECT_EQ(child.Wait(), 0);
 }
 
-TEST(MatchmakerProgram, ServesIpv6Loopback) {
+// On [::] it takes IPv4 and IPv6 clients; the game's peers speak IPv4 only, so an IPv4 client (an
+// IPv4-mapped peer here) is listed dotted, and one that came over IPv6 waits unlisted.
+TEST(MatchmakerProgram, ServesBothFamiliesOnADualStackListenerAndListsOnlyIpv4) {
     int probe = socket(AF_INET6, SOCK_STREAM, 0);
     if (probe < 0) GTEST_SKIP() << "no IPv6 on this machine";
     close(probe);
-    TMatchmakerChild child({"--listen", "[::1]:0", "--db", ":memory:"});
+    TMatchmakerChild child({"--listen", "[::]:0", "--db", ":memory:"});
     std::string line = child.ReadLine();
-    if (line.find("cannot listen") != std::string::npos) GTEST_SKIP() << "no IPv6 loopback: " << line;
-    ASSERT_NE(line.find("listening on [::1]:"), std::string::npos) << line;
-    int port = PortOf(line);
-    auto send = [&](const std::string& body) {
-        return TPlainHttpClient::Exchange("::1", port, TPlainHttpClient::GameRequest("[::1]", port, body), 5000);
+    if (line.find("cannot listen") != std::string::npos) GTEST_SKIP() << "no IPv6: " << line;
+    ASSERT_NE(line.find("listening on [::]:"), std::string::npos) << line;
+    int port = TMatchmakerChild::PortOf(line);
+    auto send = [&](const std::string& host, const std::string& body) {
+        return TPlainHttpClient::Exchange(host, port, TPlainHttpClient::GameRequest(host, port, body), 5000);
     };
-    EXPECT_EQ(send(test::WaitBody("Ann")).status, 200);
-    EXPECT_EQ(send(test::ListBody("Bob")).body, "Ann|0|0|::1|\r\n");
+    TPlainHttpReply six = send("::1", test::WaitBody("Six"));
+    if (six.status == 0) GTEST_SKIP() << "no IPv6 loopback: " << six.error;
+    EXPECT_EQ(six.status, 200);
+    EXPECT_EQ(send("127.0.0.1", test::WaitBody("Ann")).status, 200);
+    TPlainHttpReply list = send("::1", test::ListBody("Bob"));
+    EXPECT_EQ(list.status, 200);
+    EXPECT_EQ(list.body, "Ann|0|0|127.0.0.1|\r\n");
+    // Six still holds her name and gets her invitations.
+    EXPECT_EQ(send("127.0.0.1", test::WaitBody("Six")).status, 409);
+    EXPECT_EQ(send("127.0.0.1", test::InviteBody("Bob", "Six")).status, 200);
+    EXPECT_EQ(send("::1", test::WaitBody("Six")).body, "nc|127.0.0.1|Bob|0");
+    // An inviter that came over IPv6 is answered, but Ann could not connect to it.
+    EXPECT_EQ(send("::1", test::InviteBody("Cid", "Ann")).status, 200);
+    EXPECT_EQ(send("127.0.0.1", test::WaitBody("Ann")).body, "");
     child.Signal(SIGTERM);
     EXPECT_EQ(child.Wait(), 0);
+}
+
+// An endless stream of header lines costs the server the few KiB it reads before it refuses them
+// (cpp-httplib kept them all: 1.9 GB for 100 MB, and kept the memory after the connection closed).
+TEST(MatchmakerProgram, AHundredMegabytesOfHeadersOnOneConnectionGrowItByLittle) {
+    TMatchmakerChild child({"--listen", "127.0.0.1:0", "--db", ":memory:"});
+    int port = TMatchmakerChild::PortOf(child.ReadLine());
+    ASSERT_GT(port, 0);
+    const long before = ResidentKb(child.Pid());
+    ASSERT_GT(before, 0);
+    TRawHttpConnection flood(port, "127.0.0.2");
+    ASSERT_TRUE(flood.Send("POST /shared/netgame.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    const std::size_t total = std::size_t{100} << 20;
+    EXPECT_LT(flood.SendHeaderLines(total, 1024, 20000), total);
+    EXPECT_EQ(flood.ReadAnswer(5000), 431);
+    EXPECT_TRUE(flood.ClosedWithin(5000));
+    const long after = ResidentKb(child.Pid());
+    EXPECT_LT(after - before, 64 * 1024) << before << " KiB before, " << after << " KiB after";
+    EXPECT_EQ(TPlainHttpClient::Exchange("127.0.0.1", port,
+                                         TPlainHttpClient::GameRequest("127.0.0.1", port, test::ListBody("Bob")), 5000)
+                  .status,
+              200);
 }
 
 TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
@@ -126,6 +108,12 @@ TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--rate", "0"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-waiters", "-5"},
         {"--listen", "127.0.0.1:0", "--db", ":memory:", "--frobnicate"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--trusted-proxy", "balancer.example"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--trusted-proxy", "10.0.0.0/8"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--db-connections", "0"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--request-time", "0"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-header", "100"},
+        {"--listen", "127.0.0.1:0", "--db", ":memory:", "--max-connections-per-address", "0"},
         {"--listen", "127.0.0.1:0", "--db"},
     };
     for (const auto& arguments : cases) {
@@ -138,7 +126,7 @@ TEST(MatchmakerProgram, ExplainsBadArgumentsAndExitsNonZero) {
 
 TEST(MatchmakerProgram, ExitsNonZeroWhenItCannotListenOrOpenTheDatabase) {
     TMatchmakerChild first({"--listen", "127.0.0.1:0", "--db", ":memory:"});
-    int port = PortOf(first.ReadLine());
+    int port = TMatchmakerChild::PortOf(first.ReadLine());
     ASSERT_GT(port, 0);
     TMatchmakerChild second({"--listen", "127.0.0.1:" + std::to_string(port), "--db", ":memory:"});
     std::string output = second.ReadAll();

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "MatchmakerTestServer.h"
+#include "RawHttpConnection.h"
+#include "SqliteWaiterStore.h"
 
 namespace karvel {
 namespace {
@@ -103,7 +104,10 @@ TEST(MatchmakerServer, RefusesWhatIsNotAGameRequest) {
         {withLine("POST /shared/netgame.php HTTP/1.0", WaitBody("Ann%0D%0Ax|0|0|6.6.6.6|")), 400},
         {withLine("POST /shared/netgame.php HTTP/1.0", WaitBody(std::string(65, 'n'))), 400},
         {withLine("POST /shared/netgame.php HTTP/1.0", std::string(5000, 'a')), 413},
-        {"NONSENSE\r\n\r\n", 400},
+        {"GET / HTTP/1.0\r\n\r\n", 400},
+        {"NONSENSE / HTTP/1.0\r\n\r\n", 400},
+        // Not even a request line: closed unanswered.
+        {"NONSENSE\r\n\r\n", 0},
     };
     for (const TCase& c : cases) {
         TPlainHttpReply reply = server.SendRaw(c.request);
@@ -111,6 +115,31 @@ TEST(MatchmakerServer, RefusesWhatIsNotAGameRequest) {
     }
     // None of it left a waiter behind.
     ExpectAnswer(server.Send(ListBody("Bob")), 200, "");
+}
+
+// Ann waits from 127.0.0.1; whoever else sends her name is refused and changes nothing.
+TEST(MatchmakerServer, AWaitingNameBelongsToTheAddressThatRegisteredIt) {
+    TMatchmakerTestServer server;
+    ExpectAnswer(server.Send(WaitBody("Ann", 1, 1)), 200, "");
+    ExpectAnswer(server.Send(InviteBody("Bob", "Ann")), 200, "");
+    const std::string refused[] = {WaitBody("Ann", 0, 0), RemoveBody("Ann", "d"), RemoveBody("Ann", "1")};
+    for (const std::string& body : refused) {
+        TPlainHttpReply reply = server.SendFrom("127.0.0.2", body);
+        EXPECT_EQ(reply.status, 409) << body << reply.error;
+        EXPECT_EQ(reply.body, "this name is waiting from another address\n");
+    }
+    ExpectAnswer(server.Send(ListBody("Bob")), 200, "Ann|1|1|127.0.0.1|\r\n");
+    // Her invitation is still hers, and her own address keeps working.
+    ExpectAnswer(server.Send(WaitBody("Ann", 1, 1)), 200, "nc|127.0.0.1|Bob|0");
+    ExpectAnswer(server.Send(RemoveBody("Ann")), 200, "");
+    ExpectAnswer(server.Send(ListBody("Bob")), 200, "");
+
+    // Once she has expired the name is free for anyone.
+    ExpectAnswer(server.Send(WaitBody("Ann")), 200, "");
+    server.Clock().Advance(90'001);
+    ExpectAnswer(server.SendFrom("127.0.0.2", WaitBody("Ann")), 200, "");
+    ExpectAnswer(server.Send(ListBody("Bob")), 200, "Ann|0|0|127.0.0.2|\r\n");
+    EXPECT_EQ(server.Send(WaitBody("Ann")).status, 409);
 }
 
 TEST(MatchmakerServer, KeepsEveryTableWithinItsBound) {
@@ -156,17 +185,18 @@ TEST(MatchmakerServer, LimitsTheRequestRateOfAnAddress) {
     EXPECT_EQ(server.Send(ListBody("Bob")).status, 429);
 }
 
-TEST(MatchmakerServer, ServesHttpOnePointOneClientsWithKeepAlive) {
+TEST(MatchmakerServer, ServesHttpOnePointOneClientsRequestAfterRequestOnOneConnection) {
     TMatchmakerTestServer server;
-    httplib::Client client(TMatchmakerTestServer::kHost, server.Port());
-    client.set_keep_alive(true);
-    httplib::Headers headers = {{"Referer", "NPX"}};
-    auto wait = client.Post("/shared/netgame.php", headers, WaitBody("Ann"), "application/x-www-form-urlencoded");
-    ASSERT_TRUE(wait) << httplib::to_string(wait.error());
-    EXPECT_EQ(wait->status, 200);
-    auto list = client.Post("/shared/netgame.php", headers, ListBody("Bob"), "application/x-www-form-urlencoded");
-    ASSERT_TRUE(list) << httplib::to_string(list.error());
-    EXPECT_EQ(list->body, "Ann|0|0|127.0.0.1|\r\n");
+    TRawHttpConnection connection(server.Port(), TMatchmakerTestServer::kHost);
+    for (const std::string& body : {WaitBody("Ann"), ListBody("Bob")}) {
+        ASSERT_TRUE(
+            connection.Send("POST /shared/netgame.php HTTP/1.1\r\nHost: 127.0.0.1\r\nReferer: NPX\r\n"
+                            "Content-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n" + body));
+        EXPECT_EQ(connection.ReadAnswer(2000), 200) << connection.LastAnswer();
+    }
+    EXPECT_TRUE(connection.LastAnswer().ends_with("\r\n\r\nAnn|0|0|127.0.0.1|\r\n")) << connection.LastAnswer();
+    EXPECT_FALSE(connection.ClosedWithin(0));
 }
 
 TEST(MatchmakerServer, AWaiterOutlivesARestartOfItsDatabaseFile) {
@@ -203,12 +233,6 @@ TEST(MatchmakerService, TracksABoundedNumberOfAddressesAndForgetsOnlyIdleOnes) {
     clock.Advance(1000);
     EXPECT_EQ(status("10.0.0.3"), 200);  // the refilled ones were forgotten to make room
     EXPECT_EQ(status("10.0.0.3"), 429);
-}
-
-TEST(MatchmakerService, ListsAnIpv4ClientOfADualStackListenerByItsIpv4Address) {
-    EXPECT_EQ(TMatchmakerService::PlainPeerAddress("::ffff:192.0.2.7"), "192.0.2.7");
-    EXPECT_EQ(TMatchmakerService::PlainPeerAddress("::1"), "::1");
-    EXPECT_EQ(TMatchmakerService::PlainPeerAddress("127.0.0.1"), "127.0.0.1");
 }
 
 }  // namespace

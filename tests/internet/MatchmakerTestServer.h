@@ -10,7 +10,7 @@
 #include "MatchmakerLimits.h"
 #include "MatchmakerService.h"
 #include "PlainHttpClient.h"
-#include "SqliteWaiterStore.h"
+#include "WaiterStoreFactory.h"
 
 namespace karvel::test {
 
@@ -24,14 +24,16 @@ private:
     std::atomic<std::int64_t> now_ = 1'700'000'000'000;
 };
 
-// The whole server in this process, on a free loopback port, with a clock of the test's own.
+// The whole server in this process, on a free loopback port, with a clock of the test's own; its
+// database is an SQLite file or ":memory:", or a PostgreSQL URI.
 class TMatchmakerTestServer {
 public:
     explicit TMatchmakerTestServer(const TMatchmakerLimits& limits = TMatchmakerLimits(),
-                                   const std::string& database = ":memory:")
-        : store_(std::make_unique<TSqliteWaiterStore>(database)),
+                                   const std::string& database = ":memory:",
+                                   const TTrustedProxies& proxies = TTrustedProxies())
+        : store_(TWaiterStoreFactory::Open(database, 4)),
           service_(*store_, clock_, limits),
-          http_(service_, limits.maxBodyBytes, 2) {
+          http_(service_, limits, 2, proxies) {
         if (!http_.Bind("127.0.0.1", 0)) throw std::runtime_error("cannot bind a loopback port");
         thread_ = std::thread([this] {
             http_.Run();
@@ -50,17 +52,23 @@ public:
     TPlainHttpReply Send(const std::string& body) {
         return SendRaw(TPlainHttpClient::GameRequest(kHost, Port(), body));
     }
+    // from: another loopback address the request comes from (127.0.0.2, say).
+    TPlainHttpReply SendFrom(const std::string& from, const std::string& body) {
+        return TPlainHttpClient::Exchange(kHost, Port(), TPlainHttpClient::GameRequest(kHost, Port(), body), 5000,
+                                          from);
+    }
     TPlainHttpReply SendRaw(const std::string& request) {
         return TPlainHttpClient::Exchange(kHost, Port(), request, 5000);
     }
     int Port() const { return http_.Port(); }
+    std::size_t OpenConnections() { return http_.OpenConnections(); }
     TManualMatchClock& Clock() { return clock_; }
 
     static constexpr const char* kHost = "127.0.0.1";
 
 private:
     TManualMatchClock clock_;
-    std::unique_ptr<TSqliteWaiterStore> store_;
+    std::unique_ptr<TWaiterStore> store_;
     TMatchmakerService service_;
     TMatchmakerHttpServer http_;
     std::atomic<bool> runEnded_ = false;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "LanCopy.h"
+#include "PeerNamespace.h"
 
 namespace karvel::test {
 namespace {
@@ -16,49 +17,9 @@ namespace {
 const QString kSim = QStringLiteral(KARVEL_BUILD_DIR "/bin/karvel-sim");
 const QString kSkin = QStringLiteral(KARVEL_TEST_FIXTURES "/skin");
 
-bool Run(const QStringList& command, QString* error = nullptr) {
-    QProcess process;
-    process.start(command.first(), command.mid(1));
-    const bool ok =
-        process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!ok && error) *error = command.join(QLatin1Char(' ')) + QStringLiteral(": ") + process.readAllStandardError();
-    return ok;
-}
-
-// A namespace with one end of a veth pair in it: host 10.213.N.1, peer 10.213.N.2.
-class PeerNamespace {
-public:
-    PeerNamespace() {
-        const QString id = QString::number(getpid() % 100000);
-        name_ = QStringLiteral("karvel-dl-") + id;
-        host_ = QStringLiteral("kdlh") + id;
-        peer_ = QStringLiteral("kdlp") + id;
-        const QString net = QStringLiteral("10.213.%1.").arg(getpid() % 250);
-        hostAddress_ = net + QLatin1Char('1');
-        peerAddress_ = net + QLatin1Char('2');
-        ok_ = Run({"ip", "netns", "add", name_}, &error_) &&
-              Run({"ip", "link", "add", host_, "type", "veth", "peer", "name", peer_}, &error_) &&
-              Run({"ip", "link", "set", peer_, "netns", name_}, &error_) &&
-              Run({"ip", "addr", "add", hostAddress_ + "/30", "dev", host_}, &error_) &&
-              Run({"ip", "link", "set", host_, "up"}, &error_) &&
-              Run({"ip", "netns", "exec", name_, "ip", "addr", "add", peerAddress_ + "/30", "dev", peer_}, &error_) &&
-              Run({"ip", "netns", "exec", name_, "ip", "link", "set", peer_, "up"}, &error_) &&
-              Run({"ip", "netns", "exec", name_, "ip", "link", "set", "lo", "up"}, &error_);
-    }
-    ~PeerNamespace() {
-        Run({"ip", "link", "del", host_});
-        Run({"ip", "netns", "del", name_});
-    }
-    // The far end goes silent: nothing is closed or reset, packets just stop.
-    bool Cut() { return Run({"ip", "netns", "exec", name_, "ip", "link", "set", peer_, "down"}, &error_); }
-
-    bool ok_ = false;
-    QString error_, name_, host_, peer_, hostAddress_, peerAddress_;
-};
-
 TEST(DeadLink, APeerThatFallsSilentIsReported) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root for a network namespace";
-    PeerNamespace ns;
+    PeerNamespace ns(QStringLiteral("dl"), QStringLiteral("10.213."));
     if (!ns.ok_) GTEST_SKIP() << "no network namespace here: " << ns.error_.toStdString();
 
     QTcpServer probe;

@@ -1,3 +1,5 @@
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -64,8 +66,9 @@ TEST(PeerFramer, TakesWholeMessagesInOrder) {
          {{K::Probe, ""}, {K::Confirmation, ""}, {K::Leave, ""}}},
         {"fixed text split", {"Close", "Game"}, {{K::Leave, ""}}},
         {"refusal then our own messages",
-         {"NotApproved=Bob|FirstShotRule=1|PlacementDone=0|"},
-         {{K::Refusal, "Bob"}, {K::FirstShotRule, "1"}, {K::PlacementDone, "0"}}},
+         {"NotApproved=Bob|FirstShotRule=1|PlacementDone=0|Charset=UTF-8|"},
+         {{K::Refusal, "Bob"}, {K::FirstShotRule, "1"}, {K::PlacementDone, "0"}, {K::Charset, "UTF-8"}}},
+        {"names read as Windows-1252", {"ApprovedPlayerName=Zo\xeb\x80|"}, {{K::Approval, QString::fromUtf8("Zoë€")}}},
         {"garbage before a message is skipped", {"xx\x01zzCloseGame"}, {{K::Leave, ""}}},
         {"garbage alone is dropped", {"hello there"}, {}, 0},
         {"an opening cut at the end waits", {"junk<ccr"}, {}, 4},
@@ -92,12 +95,56 @@ TEST(PeerFramer, OverflowsWhenNoWholeMessageComes) {
     EXPECT_FALSE(framer.Next());
     EXPECT_TRUE(framer.Overflowed());
 
+    // A message longer than the bound is no message, even when its end comes in the same read.
+    for (const QByteArray& opening : {QByteArray("<ccrdxy>Y="), QByteArray("ApprovedPlayerName=")}) {
+        TPeerFramer whole;
+        whole.Append(opening + QByteArray(TPeerFramer::MaxPending, '7') + "|</ccrdxy>");
+        EXPECT_FALSE(whole.Next()) << opening.constData();
+        EXPECT_TRUE(whole.Overflowed()) << opening.constData();
+    }
+
     // Noise that starts nothing never piles up.
     TPeerFramer noisy;
     for (int i = 0; i < 100; ++i) noisy.Append(QByteArray(1024, 'q'));
     EXPECT_FALSE(noisy.Next());
     EXPECT_FALSE(noisy.Overflowed());
     EXPECT_EQ(noisy.Pending(), 0);
+}
+
+// A block that does not parse ends the handling of its read: the session drops the rest of that read,
+// and the reads after it are handled as usual.
+TEST(PeerFramer, DropsTheRestOfOneReadOnly) {
+    const QByteArray good = "<ccrdxy>Y=1|X=12|S=3|N=|O=0</ccrdxy>";
+    const QByteArray bad = "<ccrdxy>Y=?|X=12|S=3|N=|O=0</ccrdxy>";
+    TPeerFramer framer;
+    framer.Append(good + bad + good + "CloseGa");
+    framer.Append("me" + good);
+    ASSERT_TRUE(framer.Next());  // the first block
+    ASSERT_TRUE(framer.Next());  // the broken one
+    framer.DropRestOfRead();
+    // The cut "CloseGa" went with its read; the second read's "me" starts nothing.
+    const std::optional<TPeerMessage> next = framer.Next();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->kind, K::Cells);
+    EXPECT_FALSE(framer.Next());
+    EXPECT_EQ(framer.Pending(), 0);
+
+    // A broken block that ends exactly where its read ends drops nothing of the next read.
+    TPeerFramer edge;
+    edge.Append(bad);
+    edge.Append(good);
+    ASSERT_TRUE(edge.Next());
+    edge.DropRestOfRead();
+    ASSERT_TRUE(edge.Next());
+    EXPECT_EQ(edge.Pending(), 0);
+
+    // Chat keeps the bytes as they came, for a peer that writes UTF-8.
+    TPeerFramer chat;
+    chat.Append("chatmsg=Ann::\xd0\x96");
+    const std::optional<TPeerMessage> line = chat.Next();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->bytes, QByteArray("Ann::\xd0\x96"));
+    EXPECT_EQ(line->text, QString::fromUtf8("Ann::Ð–"));
 }
 
 TEST(PeerFramer, ReadsBlockFields) {
@@ -137,6 +184,31 @@ TEST(PeerAddressRule, LanOnlyForSharedPrivatePrefixes) {
         EXPECT_EQ(IsInternetByAddress(QString::fromLatin1(c.local), QString::fromLatin1(c.peer)), c.isInternet)
             << c.local << " " << c.peer;
     }
+    for (const auto& [address, dotted] : std::vector<std::pair<const char*, const char*>>{
+             {"::ffff:192.168.1.5", "192.168.1.5"}, {"10.0.0.1", "10.0.0.1"}, {"::", "::"}, {"::1", "::1"}})
+        EXPECT_EQ(DottedAddress(QHostAddress(QString::fromLatin1(address))), QString::fromLatin1(dotted)) << address;
+}
+
+// The addresses of a connection accepted by a socket that listens on every address, as the game
+// listens: IPv4 peers come as IPv4-mapped IPv6 addresses, and the rule must see them dotted.
+TEST(PeerAddressRule, ReadsTheAddressesOfARealAcceptedConnection) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::Any, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), server.serverPort());
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    QTcpSocket* accepted = server.nextPendingConnection();
+    ASSERT_NE(accepted, nullptr);
+    // Where the system gives IPv4 peers to a dual-stack socket as mapped addresses, this is the case
+    // that matters; else the addresses are plain IPv4 already.
+    const QString raw = accepted->peerAddress().toString();
+    EXPECT_TRUE(raw == QStringLiteral("::ffff:127.0.0.1") || raw == QStringLiteral("127.0.0.1")) << raw.toStdString();
+    EXPECT_EQ(DottedAddress(accepted->localAddress()), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(DottedAddress(accepted->peerAddress()), QStringLiteral("127.0.0.1"));
+    // 127 is no private prefix of the rule; the octets it compares are "127" and "0", not "::ffff:127".
+    const QString local = DottedAddress(accepted->localAddress());
+    EXPECT_EQ(local.section(QLatin1Char('.'), 0, 0), QStringLiteral("127"));
+    EXPECT_EQ(IsInternetByAddress(local, DottedAddress(accepted->peerAddress())), 1);
 }
 
 }  // namespace

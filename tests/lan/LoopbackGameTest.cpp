@@ -2,6 +2,7 @@
 // on Qt's event loop, each copy's game timers on a virtual clock of its own.
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -11,8 +12,10 @@
 #include "LanCopy.h"
 #include "field/TKVPole.h"
 #include "field/TKVShipGameObject.h"
+#include "field/TPoleGraphics.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TGameRandom.h"
+#include "players/TBoardCursor.h"
 #include "players/TKVHumanPlayer.h"
 
 namespace karvel::test {
@@ -40,6 +43,11 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) { retur
 class HumanBot {
 public:
     HumanBot(LanCopy& copy, std::uint32_t seed) : copy_(copy), random_(seed) {}
+
+    // Plays with the board's keys: the cursor is walked to each cell with the arrow steps, and
+    // the cell is clicked with Space (or turned with R).
+    void UseKeys() { cursor_ = std::make_unique<TBoardCursor>(copy_.Human()); }
+    int KeyActions() const { return keyActions_; }
 
     // One click, or nothing when this player has no move to make now.
     bool Act() {
@@ -70,11 +78,11 @@ private:
                 for (int column = 0; column < kSide; ++column) {
                     field.PreviewObject(object, row, column);
                     if (object->GetState() != ssMayStay) continue;
-                    human.Move(row, column, 0);
+                    Click(human, row, column, 0);
                     return true;
                 }
             }
-            human.Move(0, 0, 1);  // turns it, and sends nothing
+            Click(human, 0, 0, 1);  // turns it, and sends nothing
         }
         return false;
     }
@@ -93,7 +101,7 @@ private:
 
     bool Fire(TKVHumanPlayer& human, int row, int column) {
         if (!shots_.insert(row * 100 + column).second) return false;
-        human.Move(row, column, 0);
+        Click(human, row, column, 0);
         return true;
     }
 
@@ -104,14 +112,37 @@ private:
                 if (!cell || !cell->Object() || cell->Object()->IsMine()) continue;
                 if (cell->Object()->PartState(cell->ObjectPart()) != ssIntact) continue;
                 ++sunk_;
-                human.Move(row, column, 0);
+                Click(human, row, column, 0);
                 return true;
             }
         }
         return false;
     }
 
+    void Click(TKVHumanPlayer& human, int row, int column, int button) {
+        if (!cursor_) {
+            human.Move(row, column, button);
+            return;
+        }
+        // A turn acts wherever the cursor is.
+        if (button == 0) {
+            for (int step = 0;
+                 step < 100 && !(cursor_->IsOnCell() && cursor_->Row() == row && cursor_->Column() == column); ++step) {
+                if (!cursor_->IsOnCell()) cursor_->Home();
+                else if (cursor_->Row() != row) cursor_->Step(cursor_->Row() < row ? 1 : -1, 0);
+                else cursor_->Step(0, cursor_->Column() < column ? 1 : -1);
+            }
+            ASSERT_TRUE(cursor_->Row() == row && cursor_->Column() == column) << row << "," << column;
+            cursor_->Act();
+        } else {
+            cursor_->Turn();
+        }
+        ++keyActions_;
+    }
+
     LanCopy& copy_;
+    std::unique_ptr<TBoardCursor> cursor_;
+    int keyActions_ = 0;
     int sunk_ = 0;
     TGameRandom random_;
     std::set<int> shots_;
@@ -131,9 +162,14 @@ class LoopbackGame : public ::testing::Test {
 protected:
     void SetUp() override {
         SetErrorPresenter([this](const QString& message) { errors_ << message; });
-        const quint16 port = FreePort();
-        master_ = std::make_unique<LanCopy>(QStringLiteral("KarvelLanMaster"), QStringLiteral("Ann"), port);
-        slave_ = std::make_unique<LanCopy>(QStringLiteral("KarvelLanSlave"), QStringLiteral("Bob"), port);
+        NewCopies();
+    }
+    void NewCopies() {
+        master_.reset();
+        slave_.reset();
+        port_ = FreePort();
+        master_ = std::make_unique<LanCopy>(QStringLiteral("KarvelLanMaster"), QStringLiteral("Ann"), port_);
+        slave_ = std::make_unique<LanCopy>(QStringLiteral("KarvelLanSlave"), QStringLiteral("Bob"), port_);
     }
     void TearDown() override {
         master_.reset();
@@ -212,6 +248,7 @@ protected:
     }
 
     std::unique_ptr<LanCopy> master_, slave_;
+    quint16 port_ = 0;
     QStringList errors_;
 };
 
@@ -254,6 +291,141 @@ TEST_F(LoopbackGame, TwoCopiesPlayWholeGamesAndChat) {
     }
     EXPECT_EQ(master_->setupOpened, 0);
     EXPECT_EQ(slave_->setupOpened, 0);
+}
+
+// Someone else who reaches the listening copy's port during the game: each of three connections
+// sends one message that would end or steer the game if it were heard.
+TEST_F(LoopbackGame, AStrangerIsShutOutUnheardAndTheGameGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const int received = slave_->session->ReceivedCount(), sent = slave_->session->SentCount();
+    const QStringList infos = slave_->infos;
+    for (const QByteArray& message : {QByteArray("chatmsg=Eve::I am not Ann"), QByteArray("CloseGame"),
+                                      QByteArray("StartNewGame=1|PlayerName=Eve|")}) {
+        SCOPED_TRACE(message.constData());
+        QTcpSocket stranger;
+        stranger.connectToHost(QHostAddress::LocalHost, port_);
+        ASSERT_TRUE(stranger.waitForConnected(5000));
+        stranger.write(message);
+        // Shut at once: the stranger's socket is closed by the copy.
+        ASSERT_TRUE(PumpUntil([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    }
+    EXPECT_EQ(slave_->session->RefusedConnections(), 3);
+    EXPECT_TRUE(slave_->chat.isEmpty());
+    EXPECT_EQ(slave_->infos, infos);
+    EXPECT_EQ(slave_->session->ReceivedCount(), received);
+    EXPECT_EQ(slave_->session->ErrorCount(), 0);
+    EXPECT_EQ(slave_->session->Status(), QStringLiteral("Connected"));
+    EXPECT_TRUE(slave_->session->IsConnected());
+
+    // What the copy sends still goes to its own peer.
+    ASSERT_TRUE(slave_->session->SendChat(QStringLiteral("still here")));
+    EXPECT_EQ(slave_->session->SentCount(), sent + 1);
+    ASSERT_TRUE(PumpUntil([this] { return !master_->chat.isEmpty(); }));
+    EXPECT_EQ(master_->chat.last(), QStringLiteral("Bob::still here"));
+
+    HumanBot masterBot(*master_, 3), slaveBot(*slave_, 4);
+    ASSERT_NO_FATAL_FAILURE(PlayToEnd(masterBot, slaveBot));
+    ExpectSameGame();
+    EXPECT_FALSE(slave_->infos.contains(QStringLiteral("Your opponent left the game")));
+    EXPECT_FALSE(master_->infos.contains(QStringLiteral("Your opponent left the game")));
+    EXPECT_EQ(slave_->setupOpened, 0);
+    EXPECT_EQ(master_->setupOpened, 0);
+}
+
+// The texts that let a copy go on with the connection it has instead of making a new one.
+TEST_F(LoopbackGame, ProbeAndConfirmationKeepTheOpenConnection) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    QTcpSocket* slaveSocket = nullptr;
+    for (QTcpSocket* socket : slave_->session->findChildren<QTcpSocket*>())
+        if (socket->state() == QAbstractSocket::ConnectedState) slaveSocket = socket;
+    ASSERT_NE(slaveSocket, nullptr);
+
+    // The listening side starts waiting again with its peer still there: it asks, the peer answers,
+    // and the wait ends Connected on the same connection.
+    const int masterReceived = master_->session->ReceivedCount();
+    slave_->session->WaitForOpponent(false, QString(), QString());
+    EXPECT_EQ(slave_->session->Status(), QStringLiteral("Connected"));
+    EXPECT_TRUE(slave_->session->IsConnected());
+    EXPECT_GT(master_->session->ReceivedCount(), masterReceived);
+    EXPECT_EQ(slaveSocket->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(slave_->session->RefusedConnections(), 0);
+
+    // The master asks for a new game on the connection it has.
+    const quint16 port = static_cast<quint16>(master_->session->ClientLocalPort());
+    QTimer::singleShot(0, [this] { Guarded([this] { master_->session->ConnectToOpponent("127.0.0.1"); }); });
+    ASSERT_TRUE(PumpUntil([this] { return Placing(*master_) && Placing(*slave_); }));
+    EXPECT_EQ(master_->session->ClientLocalPort(), port);
+    EXPECT_EQ(slaveSocket->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(slave_->setupOpened, 0);
+    EXPECT_EQ(master_->setupOpened, 0);
+}
+
+// Chat between two copies that announce UTF-8 carries any script; to a copy that does not, it goes
+// in Windows-1252, and the sender shows it as the peer will.
+TEST_F(LoopbackGame, ChatKeepsEveryScriptBetweenCopiesAndShowsWhatAnOlderPeerGets) {
+    const QString line = QString::fromUtf8("Привет 🙂 „ok“ €");
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older);
+        if (older) {
+            NewCopies();
+            slave_->session->SetBaseProtocolOnly(true);
+        }
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        // The announcement follows the approval, and is read once the approved game is built.
+        if (!older) {
+            EXPECT_TRUE(PumpUntil([this] { return master_->session->PeerWritesUtf8(); }));
+        }
+        PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(master_->session->PeerWritesUtf8(), !older);
+        const std::optional<QString> shown = master_->session->SendChat(line);
+        ASSERT_TRUE(shown);
+        const QString expected = older ? QString::fromUtf8("Ann::?????? ? „ok“ €") : QStringLiteral("Ann::") + line;
+        EXPECT_EQ(*shown, expected);
+        ASSERT_TRUE(PumpUntil([this] { return !slave_->chat.isEmpty(); }));
+        EXPECT_EQ(slave_->chat.takeLast(), expected);
+        if (!older) {
+            ASSERT_TRUE(slave_->session->SendChat(QString::fromUtf8("Ответ ✓")));
+            ASSERT_TRUE(PumpUntil([this] { return !master_->chat.isEmpty(); }));
+            EXPECT_EQ(master_->chat.takeLast(), QString::fromUtf8("Bob::Ответ ✓"));
+        }
+    }
+}
+
+TEST_F(LoopbackGame, ACopyPlayedByKeysShowsTheSameCellsOnBoth) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    HumanBot masterBot(*master_, 7), slaveBot(*slave_, 13);
+    masterBot.UseKeys();
+    while (slaveBot.Act()) {}
+    ASSERT_TRUE(PumpUntil([this] { return master_->Peer().GetStage() == psWaitForEnemy; }));
+    int mineRow = 0, mineColumn = 0;
+    ASSERT_TRUE(FindPeerMine(mineRow, mineColumn));
+    masterBot.AimAt(mineRow, mineColumn);
+    ASSERT_NO_FATAL_FAILURE(PlayToEnd(masterBot, slaveBot));
+    EXPECT_GT(masterBot.KeyActions(), 20);
+    ExpectSameGame();
+
+    // The copy that lost shows the winner's ships never hit, as the peer placed them; the
+    // winner's copy has nothing of the loser's left to show.
+    LanCopy& loser = master_->Human().IsDefeated() ? *master_ : *slave_;
+    const TKVPole& field = loser.controller->GameField();
+    const QImage& picture = field.Graphics()->Buffer();
+    int intact = 0;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = kRightStart; column < kRightStart + kSide; ++column) {
+            const TPoleCell* cell = field.Cell(row, column);
+            const QRgb p = picture.pixel(column * field.CellWidth() + field.CellWidth() / 2,
+                                         row * field.CellHeight() + field.CellHeight() / 2);
+            // The fixture's object frames are (frame, 200, ...); the sea is not.
+            if (!cell || !cell->Object()) {
+                if (!loser.Human().ShotList().contains(TPole::CellText(row, column)))
+                    EXPECT_NE(qGreen(p), 200) << "sea at " << row << "," << column;
+                continue;
+            }
+            if (cell->Object()->IsMine() || cell->Object()->PartState(cell->ObjectPart()) != ssIntact) continue;
+            ++intact;
+            EXPECT_EQ(qGreen(p), 200) << "a drawn part at " << row << "," << column;
+        }
+    EXPECT_GT(intact, 0);
 }
 
 TEST_F(LoopbackGame, BothFleetsDoneAtOnceStillGiveOneFirstShot) {

@@ -81,8 +81,9 @@ TEST(NetworkForm, ConnectsAndChatsThroughTheSession) {
     EXPECT_TRUE(form.MessageEdit()->isEnabled());
     EXPECT_TRUE(form.SendMessagePicButton()->isEnabled());
 
+    // Enter in the chat line is the send button's.
     form.MessageEdit()->setText(QStringLiteral("hello <b>there</b>"));
-    form.SendMessagePicButtonClick();
+    QTest::keyClick(form.MessageEdit(), Qt::Key_Return);
     EXPECT_TRUE(form.MessageEdit()->text().isEmpty());
     EXPECT_EQ(form.ChatMemo()->toPlainText(), QStringLiteral("Ann::hello <b>there</b>"));
     EXPECT_EQ(form.SLabel()->text(), QStringLiteral("1"));
@@ -107,6 +108,36 @@ TEST(NetworkForm, ConnectsAndChatsThroughTheSession) {
     form.SendMessagePicButtonClick();
     EXPECT_EQ(form.MessageEdit()->text(), QStringLiteral("anyone?"));
     EXPECT_TRUE(infos.contains(QStringLiteral("No connection")));
+}
+
+// A peer that does not announce UTF-8 gets chat in Windows-1252: the window shows the line as that
+// peer will, not as it was typed.
+TEST(NetworkForm, ShowsTheLineAsAPeerWithoutUtf8GetsIt) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+
+    LanCopy peer(QStringLiteral("KarvelFormOlderPeer"), QStringLiteral("Bob"), port);
+    peer.session->SetBaseProtocolOnly(true);
+    TNetworkForm form;
+    form.Session().SetEndpoint(port, QHostAddress::LocalHost);
+    TNetworkGameHooks hooks;
+    hooks.showInfo = [](int, const QString&) { return 6; };
+    hooks.playerName = [] { return QString::fromUtf8("Zoë"); };
+    hooks.rightPlayerType = [] { return 2; };
+    hooks.quickNewGame = [&] { form.RequestNewGame(0); };
+    form.SetGameHooks(hooks);
+    QTimer::singleShot(0, [&] { Guarded([&] { form.Session().ConnectToOpponent(QStringLiteral("127.0.0.1")); }); });
+    peer.session->WaitForOpponent(false, QString(), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.controller->RightPlayerIsNetwork(); }, 5000));
+
+    form.MessageEdit()->setText(QString::fromUtf8("Жора, €5 „ok“"));
+    form.SendMessagePicButtonClick();
+    const QString expected = QString::fromUtf8("Zoë::????, €5 „ok“");
+    EXPECT_EQ(form.ChatMemo()->toPlainText(), expected);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.chat.isEmpty(); }, 5000));
+    EXPECT_EQ(peer.chat.first(), expected);
 }
 
 QAction* SavedItem(TNetworkForm& form, const QString& text) {

@@ -97,6 +97,30 @@ TEST(NewGameRules, AnEmptyNameBecomesNonameAndTheClockNeverWraps) {
     EXPECT_NEAR(bed.human.ElapsedTime(), 25.0 / 24.0, 1e-9);
 }
 
+// Saved right after the computer lost at level 1, the file says 2; loading it at once plays at 2,
+// not at 3, whatever this run's last game was.
+TEST(NewGameRules, AResumedMatchPlaysAtTheSavedLevel) {
+    for (const bool lostBeforeLoading : {true, false}) {
+        SCOPED_TRACE(lostBeforeLoading ? "the computer lost just before" : "the computer won just before");
+        PlayerTestBed bed(SmallFleet());
+        bed.computer.NewGame(nullptr, &bed.human, QStringLiteral("Computer"), 0, false, 0, false);
+        ASSERT_EQ(bed.computer.Level(), 1);
+        bed.computer.SetLostLastGame(true);
+        const int saved = bed.computer.GetSaveInfo().level;
+        EXPECT_EQ(saved, 2);
+        bed.computer.SetLostLastGame(lostBeforeLoading);
+        // As loading does: the saved level first, then the new game under Auto.
+        bed.computer.SetLevel(saved);
+        bed.computer.NewGame(nullptr, &bed.human, QStringLiteral("Computer"), 0, false, 0, true);
+        EXPECT_EQ(bed.computer.Level(), 2);
+        EXPECT_FALSE(bed.computer.LostLastGame());
+        // The match goes on by the rule: a loss at 2 climbs to 3.
+        bed.computer.SetLostLastGame(true);
+        bed.computer.NewGame(nullptr, &bed.human, QStringLiteral("Computer"), 0, false, 0, false);
+        EXPECT_EQ(bed.computer.Level(), 3);
+    }
+}
+
 TEST(NewGameRules, SaveInfoGivesTheLevelOfTheNextAutoGame) {
     PlayerTestBed bed(SmallFleet());
     struct Case {

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -245,6 +246,7 @@ TEST(SkinReaderElements, TheStandardSkinReadsInTheOrderOfTheKeyTable) {
     reader.ReadInternetSettings();
     const TSetupSkin setup = reader.ReadSetup();
     const TNetworkSkin network = reader.ReadNetwork();
+    EXPECT_TRUE(QFileInfo(reader.ReadCellCursor()).isFile());
 
     QStringList table;
     for (const TSkinKey& key : SkinLayoutKeys()) table << key.name;

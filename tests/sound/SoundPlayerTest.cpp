@@ -1,15 +1,21 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "PulseProbe.h"
 #include "SoundTestFiles.h"
+#include "TestSoundServer.h"
 #include "platform/TWaveFile.h"
 #include "presentation/TPulseSoundBackEnd.h"
 #include "presentation/TSoundPlayer.h"
@@ -118,13 +124,14 @@ protected:
     QTemporaryDir dir;
 };
 
-// Points the sound library at a server that is not there while it lives.
-class TNoServer {
+// Points the sound library at the server given while it lives.
+class TServerAt {
 public:
-    TNoServer() : had_(qEnvironmentVariableIsSet("PULSE_SERVER")), old_(qgetenv("PULSE_SERVER")) {
-        qputenv("PULSE_SERVER", "unix:/nonexistent/karvel-test/native");
+    explicit TServerAt(const QByteArray& address)
+        : had_(qEnvironmentVariableIsSet("PULSE_SERVER")), old_(qgetenv("PULSE_SERVER")) {
+        qputenv("PULSE_SERVER", address);
     }
-    ~TNoServer() {
+    ~TServerAt() {
         if (had_) qputenv("PULSE_SERVER", old_);
         else qunsetenv("PULSE_SERVER");
     }
@@ -136,10 +143,11 @@ private:
 
 }  // namespace
 
-// Without a sound server (as in CI) the back-end is made, plays and goes many times, stays silent,
-// and the program still exits: a separate ctest runs this test alone under a time limit.
+// Without a sound server (a desktop without sound) the back-end is made, plays and goes many
+// times, stays silent, and the program still exits: a separate ctest runs this test alone under a
+// time limit.
 TEST_F(RealSoundBackEnd, StaysQuietWithoutASoundServer) {
-    TNoServer noServer;
+    TServerAt noServer("unix:/nonexistent/karvel-test/native");
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         auto backEnd = std::make_unique<TPulseSoundBackEnd>();
@@ -154,6 +162,40 @@ TEST_F(RealSoundBackEnd, StaysQuietWithoutASoundServer) {
         player.PlaySoundCue(14);  // damaged: the default sound
         EXPECT_FALSE(real->IsSounding());
     }
+}
+
+// A server that takes the connection and never answers holds one cue up for the connection wait,
+// and the cues after it not at all for a while: the game is never kept waiting cue after cue.
+TEST_F(RealSoundBackEnd, AStalledServerHoldsUpOneCueNowAndThen) {
+    QTemporaryDir socketDir(QDir::tempPath() + "/karvel-stall-XXXXXX");  // a socket's path must be short
+    ASSERT_TRUE(socketDir.isValid());
+    const QByteArray path = QFile::encodeName(socketDir.filePath("native"));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    // Listening without ever accepting: a connection is taken into the queue and never answered.
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(fd, 8), 0);
+    TServerAt stalled("unix:" + path);
+
+    auto owned = std::make_unique<TPulseSoundBackEnd>();
+    TPulseSoundBackEnd& real = *owned;
+    TSoundPlayer player(std::move(owned));
+    player.SetFolder(dir.path());
+    const auto timed = [&](int cue) {
+        QElapsedTimer clock;
+        clock.start();
+        player.PlaySoundCue(cue);
+        return std::chrono::milliseconds(clock.elapsed());
+    };
+    EXPECT_GE(timed(8), TPulseSoundBackEnd::kConnectWait);
+    EXPECT_FALSE(real.IsConnected());
+    for (int i = 0; i < 3; ++i) EXPECT_LT(timed(12), TPulseSoundBackEnd::kConnectWait);
+    EXPECT_FALSE(real.IsSounding());
+    ::close(fd);
 }
 
 // Many cues, each cutting the one before, from several back-ends in turn, and then the program
@@ -190,7 +232,7 @@ TEST_F(RealSoundBackEnd, OpensOneStreamPerCueWhileItPlays) {
     player.SetFolder(dir.path());
     const auto play = [&](const QString& name) { player.PlaySoundFile(name, true); };
     play("hitl.wav");
-    if (!real.IsConnected()) GTEST_SKIP() << "no sound server";
+    SKIP_OR_FAIL_WITHOUT_SOUND_SERVER(real.IsConnected());
 
     const std::vector<FormatCase> cases{
         {"16-bit mono", Tone(100), true},
@@ -222,39 +264,4 @@ TEST_F(RealSoundBackEnd, OpensOneStreamPerCueWhileItPlays) {
     EXPECT_FALSE(real.IsSounding());
     EXPECT_TRUE(WaitFor([] { return ServerStreamsOfThisProcess() == 0; }));
     EXPECT_TRUE(real.IsConnected());
-}
-
-// To hear (or record) the real back-end: KARVEL_LISTEN_DIR=<a sound package folder> with a sound
-// server running. Two cues, the second started KARVEL_LISTEN_GAP_MS (default 300) after the first.
-TEST_F(RealSoundBackEnd, PlaysTwoCuesOneCuttingTheOtherWhenAsked) {
-    const QString folder = qEnvironmentVariable("KARVEL_LISTEN_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "KARVEL_LISTEN_DIR is not set";
-    const int gap =
-        qEnvironmentVariableIsSet("KARVEL_LISTEN_GAP_MS") ? qEnvironmentVariableIntValue("KARVEL_LISTEN_GAP_MS") : 300;
-    const QStringList cues = qEnvironmentVariable("KARVEL_LISTEN_CUES", "12,13").split(',');
-    ASSERT_EQ(cues.size(), 2);
-
-    auto backEnd = std::make_unique<TPulseSoundBackEnd>();
-    TPulseSoundBackEnd* real = backEnd.get();
-    TSoundPlayer player(std::move(backEnd));
-    player.SetFolder(folder);
-    auto runFor = [](int ms) {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
-    QElapsedTimer clock;
-    clock.start();
-    player.PlaySoundCue(cues[0].toInt());
-    const qint64 firstStarted = clock.elapsed();
-    if (!real->IsConnected()) GTEST_SKIP() << "no sound server";
-    EXPECT_TRUE(real->IsSounding());
-    runFor(gap);
-    clock.restart();
-    player.PlaySoundCue(cues[1].toInt());
-    const qint64 secondStarted = clock.elapsed();
-    EXPECT_TRUE(real->IsSounding());
-    runFor(2500);
-    std::printf("starting a cue took %lld ms and %lld ms\n", static_cast<long long>(firstStarted),
-                static_cast<long long>(secondStarted));
 }

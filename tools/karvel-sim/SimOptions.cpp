@@ -29,7 +29,11 @@ QString SimUsage() {
         "  FILE   where to save the drawn field as the last game ended\n"
         "   or: karvel-sim --skin DIR [--gametype T] --left-level L\n"
         "                  (--peer-listen [ADDRESS:]PORT | --peer-connect HOST:PORT) [--name N] [--seed S] [--json]\n"
-        "  plays one game of the computer at level L against the copy at the other end\n"
+        "                  [--base-protocol] [--question-ms MS] [--progress]\n"
+        "  plays one game of the computer at level L against the copy at the other end;\n"
+        "  --base-protocol speaks only the messages every copy knows (no first-shot rule, no placement\n"
+        "  notices, chat in Windows-1252), --question-ms keeps the new-game question open MS ms of real\n"
+        "  time, --progress says on stderr when the peer connects and when the game starts\n"
         "   or: karvel-sim --skin DIR [--gametype T] --left-level L --matchmaker URL --name N\n"
         "                  (--wait | --find OPPONENT) [--have-ip 0|1] [--peer-listen [ADDRESS:]PORT]\n"
         "                  [--seed S] [--json]\n"
@@ -53,13 +57,21 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
             options.wait = true;
             continue;
         }
+        if (arg == QLatin1String("--base-protocol")) {
+            options.baseProtocol = true;
+            continue;
+        }
+        if (arg == QLatin1String("--progress")) {
+            options.progress = true;
+            continue;
+        }
         const bool takesValue = arg == QLatin1String("--skin") || arg == QLatin1String("--gametype") ||
                                 arg == QLatin1String("--games") || arg == QLatin1String("--seed") ||
                                 arg == QLatin1String("--left-level") || arg == QLatin1String("--right-level") ||
                                 arg == QLatin1String("--screenshot") || arg == QLatin1String("--peer-listen") ||
                                 arg == QLatin1String("--peer-connect") || arg == QLatin1String("--name") ||
                                 arg == QLatin1String("--matchmaker") || arg == QLatin1String("--find") ||
-                                arg == QLatin1String("--have-ip");
+                                arg == QLatin1String("--have-ip") || arg == QLatin1String("--question-ms");
         if (!takesValue) {
             error = QStringLiteral("unknown argument: %1").arg(arg);
             return false;
@@ -106,6 +118,12 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, QString&
                 return false;
             }
             options.haveIP = value.toInt();
+        } else if (arg == QLatin1String("--question-ms")) {
+            if (!ToInt(value, 0, 600000, number)) {
+                error = QStringLiteral("--question-ms must be from 0 to 600000");
+                return false;
+            }
+            options.questionMs = static_cast<int>(number);
         } else if (arg == QLatin1String("--name")) {
             if (value.trimmed().isEmpty()) {
                 error = QStringLiteral("--name must not be empty");

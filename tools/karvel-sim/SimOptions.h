@@ -23,6 +23,12 @@ struct SimOptions {
     QString peerHost;       // the host to connect to; empty when not connecting
     int peerPort = 0;
     QString name = QStringLiteral("karvel-sim");
+    // Speak only the base messages, as a copy that knows none of the protocol's additions.
+    bool baseProtocol = false;
+    // Keep the new-game question open this long (real time) before answering it, as a player would.
+    int questionMs = 0;
+    // Say on stderr when the connection is made and the game starts.
+    bool progress = false;
     // Internet mode: the opponent is found through the matchmaking server at this address
     // (http://HOST:PORT); --peer-listen then only moves the game port and the listening address.
     QString matchmaker;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <cstdio>
 
 #include "TSimHost.h"
 #include "TSimMatch.h"
@@ -49,6 +50,7 @@ TSimPeer::TSimPeer(const SimOptions& options)
     poleList_ = std::make_unique<TCfgPoleList>(QStringLiteral("polelist.cfg"), folder_);
 
     session_ = std::make_unique<TPeerSession>(*this);
+    session_->SetBaseProtocolOnly(options_.baseProtocol);
     left_->SetPeerLink(this);
     right_->SetPlacementDoneSender([this](bool peerWasFirst) { session_->SendPlacementDone(peerWasFirst); });
     if (options_.InternetMode()) {
@@ -94,7 +96,17 @@ int TSimPeer::ShowInfo(int kind, const QString& text) {
     }
     // Yes to a game or an invitation; no to reconnecting to a server that failed.
     if (kind == ikErrorQuestion) return kNo;
+    if (kind == ikQuestion && options_.questionMs > 0) {
+        // The question stays open as a dialog would: its own loop runs sockets and timers.
+        QEventLoop loop;
+        QTimer::singleShot(options_.questionMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return kind == ikQuestion ? kYes : 1;
+}
+
+void TSimPeer::ShowMatchmakingStatus(const QString& line) {
+    std::fprintf(stderr, "karvel-sim: %s\n", line.toLocal8Bit().constData());
 }
 
 bool TSimPeer::HasGameType(int index) const {
@@ -176,8 +188,21 @@ void TSimPeer::StartApprovedGame(const QString& opponentName, int gameType) {
     StartGame(opponentName);
 }
 
+void TSimPeer::SessionChanged() {
+    if (!options_.progress || session_ == nullptr) return;
+    if (!saidListening_ && session_->Listening()) {
+        saidListening_ = true;
+        std::fprintf(stderr, "karvel-sim: listening\n");
+    }
+    if (!saidConnected_ && session_->IsConnected()) {
+        saidConnected_ = true;
+        std::fprintf(stderr, "karvel-sim: connected\n");
+    }
+}
+
 void TSimPeer::StartGame(const QString& opponentName) {
     opponent_ = opponentName;
+    if (options_.progress) std::fprintf(stderr, "karvel-sim: game started against %s\n", qPrintable(opponentName));
     left_->StopTimers();
     left_->Reset();
     right_->Reset();
@@ -264,6 +289,8 @@ PeerGameResult TSimPeer::Play() {
     result.movesSent = movesSent_;
     result.movesReceived = movesReceived_;
     result.problems = problems_ + session_->Problems();
+    result.chat = chat_;
+    result.refused = session_->RefusedConnections();
     if (GameOver()) {
         result.outcome = PeerGameResult::Finished;
         result.winner = left_->IsDefeated() ? QStringLiteral("right") : QStringLiteral("left");

@@ -33,6 +33,8 @@ struct PeerGameResult {
     int movesSent = 0;
     int movesReceived = 0;
     QStringList problems;
+    QStringList chat;  // the peer's chat lines, as shown
+    int refused = 0;   // connections shut out while the peer was connected
 };
 
 // One game of the computer (left) against a network peer (right) through the game's own peer
@@ -64,7 +66,8 @@ public:
     void ApplyCellMove(const TCellMove& move) override;
     void PeerPlacementDone(bool localWasFirst) override;
     void SetFirstShotRule(bool peerSettles, bool localShootsOnTie) override;
-    void ChatLineArrived(const QString&) override {}
+    void ChatLineArrived(const QString& line) override { chat_ << line; }
+    void SessionChanged() override;
     int RunModalWait() override;
     void EndModalWait(int result) override;
     void ShowWindow() override {}
@@ -82,6 +85,8 @@ public:
     TPlayerListView* PlayerListView() override { return options_.find.isEmpty() ? nullptr : this; }
     void AcceptInvitation(const TInvitation& invitation) override;
     void StopWaitingForPeer() override { session_->EndWaiting(); }
+    // On stderr, apart from the result.
+    void ShowMatchmakingStatus(const QString& line) override;
 
     // TPlayerListView: the searcher's list, read for the opponent's entry.
     bool IsInternetMode() const override { return true; }
@@ -132,6 +137,8 @@ private:
     int movesSent_ = 0;
     int movesReceived_ = 0;
     QStringList problems_;
+    QStringList chat_;
+    bool saidListening_ = false, saidConnected_ = false;
 };
 
 }  // namespace karvel

@@ -7,6 +7,7 @@
 #include "TSimMatch.h"
 #include "TSimPeer.h"
 #include "platform/GameError.h"
+#include "platform/QuietRuntimeDir.h"
 
 using namespace karvel;
 
@@ -82,21 +83,24 @@ int PlayPeerGame(const SimOptions& options) {
     static const char* const outcomes[] = {"finished", "protocol problem", "timeout", "peer left"};
     const QString outcome = QString::fromLatin1(outcomes[result.outcome]);
     if (options.json) {
-        QStringList problems;
+        QStringList problems, chat;
         for (const QString& p : result.problems) problems << JsonText(p);
+        for (const QString& line : result.chat) chat << JsonText(line);
         Print(stdout, QStringLiteral("{\"winner\":%1,\"outcome\":%2,\"opponent\":%3,\"moves_sent\":%4,"
-                                     "\"moves_received\":%5,\"problems\":[%6]}\n")
-                          .arg(result.winner.isEmpty() ? QStringLiteral("null") : JsonText(result.winner))
-                          .arg(JsonText(outcome), JsonText(result.opponent))
-                          .arg(result.movesSent)
-                          .arg(result.movesReceived)
-                          .arg(problems.join(QLatin1Char(','))));
+                                     "\"moves_received\":%5,\"problems\":[%6],\"chat\":[%7],\"refused\":%8}\n")
+                          // One call: a text put in is never read again for placeholders.
+                          .arg(result.winner.isEmpty() ? QStringLiteral("null") : JsonText(result.winner),
+                               JsonText(outcome), JsonText(result.opponent), QString::number(result.movesSent),
+                               QString::number(result.movesReceived), problems.join(QLatin1Char(',')),
+                               chat.join(QLatin1Char(',')), QString::number(result.refused)));
     } else {
         Print(stdout,
               QStringLiteral("Peer game: %1; winner: %2; opponent: %3; moves sent %4, received %5\n")
                   .arg(outcome, result.winner.isEmpty() ? QStringLiteral("none") : result.winner, result.opponent)
                   .arg(result.movesSent)
                   .arg(result.movesReceived));
+        if (result.refused > 0) Print(stdout, QStringLiteral("refused connections: %1\n").arg(result.refused));
+        for (const QString& line : result.chat) Print(stdout, QStringLiteral("chat: ") + line + QLatin1Char('\n'));
         for (const QString& p : result.problems) Print(stdout, QStringLiteral("problem: ") + p + QLatin1Char('\n'));
     }
     switch (result.outcome) {
@@ -117,6 +121,7 @@ int PlayPeerGame(const SimOptions& options) {
 int main(int argc, char** argv) {
     // The field cuts and paints QImages: a GUI application without a window system.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuietMissingRuntimeDir();
     QGuiApplication app(argc, argv);
     QStringList arguments = app.arguments();
     arguments.removeFirst();

@@ -2,8 +2,7 @@
 
 #include <QList>
 
-#include "definitions/ValueConversions.h"
-#include "platform/GameError.h"
+#include "platform/TWindows1252.h"
 
 namespace karvel {
 
@@ -14,20 +13,19 @@ bool Plain(char c) {
            c == '_';
 }
 
-EConvertError BadAnswer(const QString& what, const QString& text) {
-    return EConvertError::Custom(QStringLiteral("Invalid %1 in the server's answer: '%2'").arg(what, text.left(100)));
-}
-
-int GameTypeOf(const QString& text) {
-    // The standard conversion error for a number that does not read.
-    return StrToIntStrict(text);
+// 0 or 1, the two game types there are.
+std::optional<int> GameTypeOf(const QString& text) {
+    if (text == QLatin1String("0")) return 0;
+    if (text == QLatin1String("1")) return 1;
+    return std::nullopt;
 }
 
 }  // namespace
 
 QByteArray FormValue(const QString& value) {
-    // The wire carries the ANSI code page: Latin-1 bytes, as the peer protocol sends names.
-    const QByteArray bytes = value.toLatin1();
+    // The server and the copies it lists speak the ANSI code page, Windows-1252, as the peer
+    // protocol sends names.
+    const QByteArray bytes = TWindows1252::Encode(value);
     QByteArray out;
     out.reserve(bytes.size());
     static const char hex[] = "0123456789ABCDEF";
@@ -87,44 +85,40 @@ bool IsDottedIPv4(const QString& text) {
 
 std::vector<TWaitingPlayer> ParsePlayerList(const QByteArray& body, const std::function<bool(int)>& offered) {
     std::vector<TWaitingPlayer> players;
-    const QString text = QString::fromLatin1(body);
+    // Names as the server keeps them: the Windows-1252 bytes they were sent in.
+    const QString text = TWindows1252::Decode(body);
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.trimmed().isEmpty()) continue;
         const QStringList fields = line.split(QLatin1Char('|'));
         // Four fields, each closed by "|"; what follows the fourth is ignored.
-        if (fields.size() < 5) throw BadAnswer(QStringLiteral("player line"), line);
-        TWaitingPlayer player;
-        player.name = fields[0];
-        player.gameType = GameTypeOf(fields[1]);
-        player.haveIP = fields[2];
-        player.address = fields[3];
-        if (player.haveIP != QLatin1String("0") && player.haveIP != QLatin1String("1"))
-            throw EConvertError(player.haveIP);
-        if (!IsDottedIPv4(player.address)) throw BadAnswer(QStringLiteral("address"), player.address);
-        if (player.gameType != 0 && player.gameType != 1) continue;
-        if (offered && !offered(player.gameType)) continue;
-        players.push_back(player);
+        if (fields.size() < 5) continue;
+        const std::optional<int> gameType = GameTypeOf(fields[1]);
+        if (!gameType || (fields[2] != QLatin1String("0") && fields[2] != QLatin1String("1")) ||
+            !IsDottedIPv4(fields[3]))
+            continue;
+        if (offered && !offered(*gameType)) continue;
+        players.push_back(TWaitingPlayer{fields[0], *gameType, fields[2], fields[3]});
     }
     return players;
 }
 
 bool IsInvitation(const QByteArray& body) { return body.startsWith("nc|"); }
 
-TInvitation ParseInvitation(const QByteArray& body) {
-    const QString text = QString::fromLatin1(body.mid(3));
+std::optional<TInvitation> ParseInvitation(const QByteArray& body) {
+    const QString text = TWindows1252::Decode(body.mid(3));
     const qsizetype first = text.indexOf(QLatin1Char('|'));
     const qsizetype second = first < 0 ? -1 : text.indexOf(QLatin1Char('|'), first + 1);
-    if (second < 0) throw BadAnswer(QStringLiteral("invitation"), QString::fromLatin1(body));
+    if (second < 0) return std::nullopt;
     TInvitation invitation;
     invitation.address = text.left(first);
     invitation.name = text.mid(first + 1, second - first - 1);
     // The game type runs to the end of the body; a closing line end is not part of it.
     QString type = text.mid(second + 1);
     while (type.endsWith(QLatin1Char('\n')) || type.endsWith(QLatin1Char('\r'))) type.chop(1);
-    if (!IsDottedIPv4(invitation.address)) throw BadAnswer(QStringLiteral("address"), invitation.address);
-    invitation.gameType = GameTypeOf(type);
-    if (invitation.gameType != 0 && invitation.gameType != 1) throw BadAnswer(QStringLiteral("game type"), type);
+    const std::optional<int> gameType = GameTypeOf(type);
+    if (!IsDottedIPv4(invitation.address) || !gameType) return std::nullopt;
+    invitation.gameType = *gameType;
     return invitation;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace karvel {
@@ -43,15 +44,16 @@ QByteArray MatchmakingBody(TMatchmakingRequest kind, const TMatchmakingFields& f
 QByteArray FormValue(const QString& value);
 
 // A list answer: lines of "name|game type|have IP|address|", anything after the fourth "|" ignored,
-// empty lines skipped. A line whose game type the skin does not offer (`offered` false) is left
-// out. Raises EConvertError for a line with fewer fields, a game type or have-IP flag that is not
-// a number, or an address that is not a dotted IPv4 address.
+// empty lines skipped. A line the game cannot use is left out and the rest still read: one with
+// fewer fields, a game type other than 0 or 1 or one the skin does not offer (`offered` false), a
+// have-IP flag other than 0 or 1, or an address that is not dotted IPv4 (the peers speak IPv4 only).
 std::vector<TWaitingPlayer> ParsePlayerList(const QByteArray& body, const std::function<bool(int)>& offered);
 
 // True when a wait answer is an invitation ("nc|" first).
 bool IsInvitation(const QByteArray& body);
-// "nc|ADDRESS|NAME|GAMETYPE"; raises EConvertError when the address or the game type does not read.
-TInvitation ParseInvitation(const QByteArray& body);
+// "nc|ADDRESS|NAME|GAMETYPE"; nothing when the address is not dotted IPv4 or the game type is not
+// 0 or 1, as the game could not follow it.
+std::optional<TInvitation> ParseInvitation(const QByteArray& body);
 
 // Four dotted decimal numbers 0 to 255 and nothing else.
 bool IsDottedIPv4(const QString& text);

@@ -9,11 +9,20 @@
 #include "field/FieldTypes.h"
 #include "network/matchmaking/TMatchmakerHost.h"
 #include "platform/GameError.h"
+#include "platform/TWindows1252.h"
 
 namespace karvel {
 
 namespace {
 constexpr int kYes = 6;
+
+// The server's text, shortened and on one line, to show as it is.
+QString OneLine(QString text) {
+    text = text.left(100);
+    for (QChar& c : text)
+        if (c < QLatin1Char(' ')) c = QLatin1Char(' ');
+    return text;
+}
 
 QString ServerError(const QString& text) {
     return QStringLiteral("Error while connecting to Karvel server: '") + text + QLatin1Char('\'');
@@ -223,8 +232,15 @@ void TMatchmaker::HTTPSuccess(const QString& command, const QByteArray& body) {
             }
         }
     } else if (!body.isEmpty() && IsInvitation(body)) {
-        const TInvitation invitation = ParseInvitation(body);
+        const std::optional<TInvitation> parsed = ParseInvitation(body);
         listRequest_ = false;
+        if (!parsed) {
+            // Nothing the player could say yes to; the wait goes on.
+            host_.ShowMatchmakingStatus(QStringLiteral("Ignored an invitation the game cannot follow: ") +
+                                        OneLine(TWindows1252::Decode(body)));
+            return;
+        }
+        const TInvitation& invitation = *parsed;
         const QString question = QStringLiteral("Do you want to play with ") + invitation.name +
                                  QStringLiteral(" in game '") + MatchmakingGameTypeName(invitation.gameType) +
                                  QStringLiteral("'?");

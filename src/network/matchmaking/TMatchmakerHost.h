@@ -54,6 +54,9 @@ public:
     // An accepted invitation: end any modal wait with 5 and apply the new settings (network game
     // on the Internet as master, to the inviter's address), so the next game timer tick connects.
     virtual void AcceptInvitation(const TInvitation& invitation) = 0;
+    // A line about the matchmaking for the status text, which asks nothing of the player (an
+    // invitation the game could not follow, say).
+    virtual void ShowMatchmakingStatus(const QString& line) = 0;
     // The player declined to reconnect: close the peer connections, end the modal wait with 2 and
     // hide the window.
     virtual void StopWaitingForPeer() = 0;

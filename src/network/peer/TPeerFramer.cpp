@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "definitions/ValueConversions.h"
+#include "platform/TWindows1252.h"
 
 namespace karvel {
 
@@ -17,7 +18,7 @@ struct Opening {
     int bars;
 };
 
-const std::array<Opening, 9> kOpenings = {{
+const std::array<Opening, 10> kOpenings = {{
     {"CloseGame", TPeerMessageKind::Leave, 0},
     {"NeedAlreadyHaveConnectionMessage", TPeerMessageKind::Probe, 0},
     {"AlreadyHaveConnectionWithClient", TPeerMessageKind::Confirmation, 0},
@@ -26,6 +27,7 @@ const std::array<Opening, 9> kOpenings = {{
     {"NotApproved=", TPeerMessageKind::Refusal, 1},
     {"FirstShotRule=", TPeerMessageKind::FirstShotRule, 1},
     {"PlacementDone=", TPeerMessageKind::PlacementDone, 1},
+    {"Charset=", TPeerMessageKind::Charset, 1},
     {"<ccrdxy>", TPeerMessageKind::Cells, 0},
 }};
 const QByteArray kChat = "chatmsg=";
@@ -78,7 +80,7 @@ QByteArray OpeningCutAtEnd(QByteArrayView line) {
     return {};
 }
 
-QString Text(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+QString Text(const QByteArray& bytes) { return TWindows1252::Decode(bytes); }
 
 // The field of a block after key up to the next "|" (to the end for the last), the way the
 // block is read: each read drops the block's text through the "|" that ended it.
@@ -99,6 +101,17 @@ void TPeerFramer::Clear() {
     buffer_.clear();
     chatTail_.clear();
     overflowed_ = false;
+    readEnds_.clear();
+    appended_ = 0;
+}
+
+void TPeerFramer::DropRestOfRead() {
+    const qint64 at = appended_ - buffer_.size();
+    while (!readEnds_.empty() && readEnds_.front() < at) readEnds_.pop_front();
+    if (readEnds_.empty()) return;
+    buffer_.remove(0, static_cast<qsizetype>(readEnds_.front() - at));
+    readEnds_.pop_front();
+    chatTail_.clear();
 }
 
 void TPeerFramer::Append(const QByteArray& bytes) {
@@ -116,6 +129,11 @@ void TPeerFramer::Append(const QByteArray& bytes) {
     }
     chatTail_.clear();
     buffer_.append(bytes);
+    appended_ += bytes.size();
+    if (!bytes.isEmpty()) readEnds_.push_back(appended_);
+    // Reads wholly taken are forgotten (the list stays as short as the reads that wait).
+    const qint64 at = appended_ - buffer_.size();
+    while (!readEnds_.empty() && readEnds_.front() < at) readEnds_.pop_front();
 }
 
 bool TPeerFramer::SkipUnknown() {
@@ -142,7 +160,8 @@ std::optional<TPeerMessage> TPeerFramer::Next() {
         if (buffer_.startsWith(kChat)) {
             const qsizetype end = ChatEnd(buffer_);
             if (end == buffer_.size()) chatTail_ = OpeningCutAtEnd(QByteArrayView(buffer_).sliced(kChat.size()));
-            TPeerMessage message{TPeerMessageKind::Chat, Text(buffer_.mid(kChat.size(), end - kChat.size())), {}};
+            const QByteArray body = buffer_.mid(kChat.size(), end - kChat.size());
+            TPeerMessage message{TPeerMessageKind::Chat, Text(body), {}, body};
             buffer_.remove(0, end);
             return message;
         }
@@ -161,7 +180,12 @@ std::optional<TPeerMessage> TPeerFramer::Next() {
                     waiting = true;
                     break;
                 }
-                TPeerMessage message{opening.kind, Text(buffer_.mid(start.size(), close - start.size())), {}};
+                // Whole, but longer than any message may grow: as if its end had not come.
+                if (close + kBlockEnd.size() > MaxPending) {
+                    overflowed_ = true;
+                    return std::nullopt;
+                }
+                TPeerMessage message{opening.kind, Text(buffer_.mid(start.size(), close - start.size())), {}, {}};
                 buffer_.remove(0, close + kBlockEnd.size());
                 return message;
             }
@@ -173,9 +197,13 @@ std::optional<TPeerMessage> TPeerFramer::Next() {
                 waiting = true;
                 break;
             }
+            if (end > MaxPending) {
+                overflowed_ = true;
+                return std::nullopt;
+            }
             const QString body = Text(buffer_.mid(start.size(), end - start.size()));
             buffer_.remove(0, end);
-            TPeerMessage message{opening.kind, body, {}};
+            TPeerMessage message{opening.kind, body, {}, {}};
             if (opening.kind == TPeerMessageKind::Request) {
                 const int bar = static_cast<int>(body.indexOf(QLatin1Char('|')));
                 message.text = body.left(std::min(bar, 1));
@@ -214,13 +242,17 @@ TCellMove TPeerFramer::ParseCells(const QString& block) {
 }
 
 QByteArray TPeerFramer::RequestText(int gameType, const QString& name) {
-    return "StartNewGame=" + QByteArray::number(gameType) + "|PlayerName=" + name.toLatin1() + "|";
+    return "StartNewGame=" + QByteArray::number(gameType) + "|PlayerName=" + TWindows1252::Encode(name) + "|";
+}
+
+QByteArray TPeerFramer::NamedText(const char* opening, const QString& name) {
+    return opening + TWindows1252::Encode(name) + "|";
 }
 
 QByteArray TPeerFramer::CellsText(int row, int column, int actionKind, const QString& name, int orientation) {
     return "<ccrdxy>Y=" + QByteArray::number(row) + "|X=" + QByteArray::number(column) +
-           "|S=" + QByteArray::number(actionKind) + "|N=" + name.toLatin1() + "|O=" + QByteArray::number(orientation) +
-           "</ccrdxy>";
+           "|S=" + QByteArray::number(actionKind) + "|N=" + TWindows1252::Encode(name) +
+           "|O=" + QByteArray::number(orientation) + "</ccrdxy>";
 }
 
 }  // namespace karvel

@@ -9,6 +9,7 @@
 #include "network/peer/PeerAddressRule.h"
 #include "network/peer/TPeerSessionHost.h"
 #include "platform/HandlerGuard.h"
+#include "platform/TWindows1252.h"
 #include "platform/TcpKeepAlive.h"
 
 namespace karvel {
@@ -22,6 +23,8 @@ const QByteArray kLeave = "CloseGame";
 const QByteArray kProbe = "NeedAlreadyHaveConnectionMessage";
 const QByteArray kConfirmation = "AlreadyHaveConnectionWithClient";
 const QByteArray kFirstShotRule = "FirstShotRule=1|";
+const QByteArray kCharset = "Charset=UTF-8|";
+const QString kOverflow = QStringLiteral("more than 64 KiB without a whole message");
 
 QString GameTypeName(int index) { return index == 1 ? QStringLiteral("Classic") : QStringLiteral("Standard"); }
 }  // namespace
@@ -37,56 +40,18 @@ TPeerSession::TPeerSession(TPeerSessionHost& host, QObject* parent)
 }
 
 TPeerSession::~TPeerSession() {
-    for (auto& [socket, framer] : framers_) {
+    for (QTcpSocket* socket : {accepted_, client_}) {
+        if (!socket) continue;
         socket->disconnect(this);
         socket->abort();
     }
-    for (QTcpSocket* socket : retired_) {
-        socket->disconnect(this);
-        delete socket;
-    }
 }
 
-TPeerSession::THandlerScope::THandlerScope(TPeerSession& session) : session_(session) { ++session_.handlerDepth_; }
-
-TPeerSession::THandlerScope::~THandlerScope() {
-    if (--session_.handlerDepth_ == 0 && !session_.retired_.empty()) session_.QueueRelease();
+TPeerSession::THandlerScope::THandlerScope(TPeerSession& session) : session_(session) {
+    session_.retired_.HandlerEntered();
 }
 
-void TPeerSession::Retire(QTcpSocket* socket) {
-    socket->disconnect(this);
-    retired_.push_back(socket);
-    QueueRelease();
-}
-
-void TPeerSession::QueueRelease() {
-    if (releaseQueued_) return;
-    releaseQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            releaseQueued_ = false;
-            ReleaseRetired();
-        },
-        Qt::QueuedConnection);
-}
-
-void TPeerSession::ReleaseRetired() {
-    // A dialog opened inside one of the sockets' handlers runs an event loop of its own while that
-    // socket's signal is still on the stack below it: nothing is freed until the outermost handler
-    // has returned (its end queues this again).
-    if (handlerDepth_ > 0) return;
-    for (auto it = retired_.begin(); it != retired_.end();) {
-        QTcpSocket* socket = *it;
-        // A closing socket still sends what was written; it goes once it has.
-        if (socket->state() != QAbstractSocket::UnconnectedState && socket->bytesToWrite() > 0) {
-            ++it;
-            continue;
-        }
-        it = retired_.erase(it);
-        delete socket;
-    }
-}
+TPeerSession::THandlerScope::~THandlerScope() { session_.retired_.HandlerLeft(); }
 
 void TPeerSession::SetEndpoint(quint16 port, const QHostAddress& listenAddress) {
     port_ = port;
@@ -103,28 +68,27 @@ void TPeerSession::SetStatus(const QString& status) {
 bool TPeerSession::Listening() const { return server_->isListening(); }
 
 QTcpSocket* TPeerSession::OpenConnection() const {
-    if (isServerSide_) {
-        if (!server_->isListening()) return nullptr;
-        for (const auto& [socket, framer] : framers_) {
-            if (socket != client_ && socket->state() == QAbstractSocket::ConnectedState) return socket;
-        }
-        return nullptr;
-    }
-    if (client_ && client_->state() == QAbstractSocket::ConnectedState) return client_;
-    return nullptr;
+    // The session's own connection, never another that happens to be open.
+    QTcpSocket* socket = isServerSide_ ? (server_->isListening() ? accepted_ : nullptr) : client_;
+    return socket && socket->state() == QAbstractSocket::ConnectedState ? socket : nullptr;
 }
 
 bool TPeerSession::IsConnected() const { return OpenConnection() != nullptr; }
 
 void TPeerSession::Watch(QTcpSocket* socket) {
-    framers_[socket];
+    // A new peer: nothing of the last one's stream or announcements carries over.
+    framer_.Clear();
+    peerSettles_ = false;
+    peerUtf8_ = false;
+    // Qt takes no more from the system than one bound's worth until it has been read.
+    socket->setReadBufferSize(TPeerFramer::MaxPending);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // An accepted socket is connected already; an outgoing one gets it once it connects.
     EnableTcpKeepAlive(socket->socketDescriptor(), keepAlive_);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
         Guarded([&] {
             const THandlerScope scope(*this);
-            ClientSocketRead(socket);
+            SocketReadyRead(socket);
         });
     });
     connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
@@ -156,14 +120,13 @@ bool TPeerSession::TransmitMessage(const QByteArray& text, bool reportFailure) {
 
 void TPeerSession::CloseConnections() {
     server_->close();
-    for (auto& [socket, framer] : framers_) {
-        Retire(socket);
+    for (QTcpSocket* socket : {accepted_, client_}) {
+        if (!socket) continue;
         // What was written still goes out before the socket closes; its close frees it.
-        connect(socket, &QTcpSocket::disconnected, this, [this] { QueueRelease(); });
-        socket->flush();
-        socket->disconnectFromHost();
+        retired_.Retire(socket, this, true);
     }
-    framers_.clear();
+    framer_.Clear();
+    accepted_ = nullptr;
     client_ = nullptr;
     clientHost_.clear();
     chatEnabled_ = false;
@@ -212,8 +175,8 @@ void TPeerSession::WaitForOpponent(bool background, const QString& inviteAddress
     chatEnabled_ = false;
     errorCount_ = receivedCount_ = sentCount_ = 0;
     if (client_) {
-        framers_.erase(client_);
-        Retire(client_);
+        framer_.Clear();
+        retired_.Retire(client_, this);
         client_->abort();
         client_ = nullptr;
     }
@@ -253,14 +216,11 @@ void TPeerSession::ConnectToOpponent(const QString& address) {
     Changed();
     if (address.isEmpty()) return;
     server_->close();
-    for (auto it = framers_.begin(); it != framers_.end();) {
-        if (it->first == client_) {
-            ++it;
-            continue;
-        }
-        Retire(it->first);
-        it->first->abort();
-        it = framers_.erase(it);
+    if (accepted_) {
+        framer_.Clear();
+        retired_.Retire(accepted_, this);
+        accepted_->abort();
+        accepted_ = nullptr;
     }
     if (client_ && clientHost_ == address && client_->state() == QAbstractSocket::ConnectedState) {
         isServerSide_ = false;
@@ -273,8 +233,8 @@ void TPeerSession::ConnectToOpponent(const QString& address) {
         return;
     }
     if (client_) {
-        framers_.erase(client_);
-        Retire(client_);
+        framer_.Clear();
+        retired_.Retire(client_, this);
         client_->abort();
         client_ = nullptr;
     }
@@ -300,7 +260,7 @@ bool TPeerSession::RequestNewGame(int gameType) {
     if (approvingRequest_) return true;
     host_.HideWindow();
     if (!TransmitMessage(TPeerFramer::RequestText(gameType, host_.PlayerName()), true)) return false;
-    TransmitMessage(kFirstShotRule, false);
+    Announce();
     approved_ = false;
     requesting_ = true;
     cancelEnabled_ = true;
@@ -322,17 +282,22 @@ bool TPeerSession::RequestNewGame(int gameType) {
 
 void TPeerSession::ResumeReading() {
     paused_ = false;
-    for (const auto& [socket, framer] : framers_) {
-        if (framer.Pending() > 0) {
-            ClientSocketRead(socket);
-            break;
-        }
-    }
+    if (Current() && framer_.Pending() > 0) ClientSocketRead(Current());
 }
 
-bool TPeerSession::SendChat(const QString& text) {
-    if (text.isEmpty()) return false;
-    return TransmitMessage("chatmsg=" + host_.PlayerName().toLatin1() + "::" + text.toLatin1(), true);
+void TPeerSession::Announce() {
+    if (baseOnly_) return;
+    TransmitMessage(kFirstShotRule, false);
+    TransmitMessage(kCharset, false);
+}
+
+std::optional<QString> TPeerSession::SendChat(const QString& text) {
+    if (text.isEmpty()) return std::nullopt;
+    const QString line = host_.PlayerName() + QStringLiteral("::") + text;
+    const bool utf8 = peerUtf8_ && !baseOnly_;
+    const QByteArray bytes = utf8 ? line.toUtf8() : TWindows1252::Encode(line);
+    if (!TransmitMessage("chatmsg=" + bytes, true)) return std::nullopt;
+    return utf8 ? line : TWindows1252::Decode(bytes);
 }
 
 void TPeerSession::SendCellMessage(int row, int column, std::uint8_t actionKind, const QString& objectName,
@@ -341,13 +306,13 @@ void TPeerSession::SendCellMessage(int row, int column, std::uint8_t actionKind,
 }
 
 void TPeerSession::SendPlacementDone(bool peerWasFirst) {
+    if (baseOnly_) return;
     // Always sent: the peer may not have read our rule yet, and a copy without the rule ignores it.
     TransmitMessage(peerWasFirst ? "PlacementDone=1|" : "PlacementDone=0|", false);
 }
 
 void TPeerSession::ClientSocketConnect() {
     if (client_) EnableTcpKeepAlive(client_->socketDescriptor(), keepAlive_);
-    peerSettles_ = false;
     Connected(false);
 }
 
@@ -373,28 +338,63 @@ void TPeerSession::Connected(bool serverSide) {
 
 void TPeerSession::OnNewConnection() {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        if (accepted_ && accepted_->state() != QAbstractSocket::UnconnectedState) {
+            // The session has its peer: anyone else is shut out unheard, and nothing here changes.
+            ++refused_;
+            socket->abort();
+            delete socket;
+            continue;
+        }
+        if (accepted_) {
+            // Gone, though its close has not been handled yet.
+            retired_.Retire(accepted_, this);
+            accepted_ = nullptr;
+        }
         socket->setParent(this);
-        const bool first = OpenConnection() == nullptr;
+        accepted_ = socket;
         Watch(socket);
-        // A second peer is not refused; messages keep going to the first.
-        if (first) peerSettles_ = false;
         ServerSocketClientConnect();
     }
 }
 
-void TPeerSession::ClientSocketRead(QTcpSocket* socket) {
-    auto found = framers_.find(socket);
-    if (found == framers_.end()) return;
+bool TPeerSession::TakeBytes(QTcpSocket* socket) {
+    if (socket != Current()) return false;
     const QByteArray bytes = socket->readAll();
     if (!bytes.isEmpty()) {
         ++receivedCount_;
         Changed();
-        found->second.Append(bytes);
+        framer_.Append(bytes);
     }
-    // A dialog opened by a handler of this socket below may read again: the outer loop takes what it
-    // appended. Another socket's loop does not: the connection it served may be gone while its dialog
-    // stays open, and a new peer's messages must not wait for that dialog.
-    if (reading_.count(socket) > 0 || paused_) return;
+    // While its handling waits (a dialog opened by a handler of this connection, or an approved
+    // game being built), nothing is taken out: the bound counts everything that waits. Otherwise
+    // the handling below applies it, to whole messages only.
+    const bool held = reading_.count(socket) > 0 || paused_;
+    if (framer_.Pending() > (held ? TPeerFramer::MaxPending : 4 * TPeerFramer::MaxPending)) {
+        Overflow();
+        return false;
+    }
+    return !held;
+}
+
+void TPeerSession::SocketReadyRead(QTcpSocket* socket) {
+    // Handled outside the signal: Qt emits no readyRead inside its own handler, so a dialog opened
+    // there would leave what arrives meanwhile unseen, and unbounded in Qt's buffer.
+    if (!TakeBytes(socket) || handleQueued_) return;
+    handleQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            handleQueued_ = false;
+            Guarded([this] {
+                const THandlerScope scope(*this);
+                if (QTcpSocket* socket = Current()) ClientSocketRead(socket);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void TPeerSession::ClientSocketRead(QTcpSocket* socket) {
+    if (!TakeBytes(socket)) return;
     reading_.insert(socket);
     struct Done {
         std::set<QTcpSocket*>& reading;
@@ -402,26 +402,31 @@ void TPeerSession::ClientSocketRead(QTcpSocket* socket) {
         ~Done() { reading.erase(socket); }
     } done{reading_, socket};
     while (!paused_) {
-        found = framers_.find(socket);
-        if (found == framers_.end()) return;
-        std::optional<TPeerMessage> message = found->second.Next();
+        // A handler may have closed the connection, or a dialog in it may have seen another come.
+        if (socket != Current()) return;
+        std::optional<TPeerMessage> message = framer_.Next();
         if (!message) {
-            if (!found->second.Overflowed()) return;
-            problems_ << QStringLiteral("more than 64 KiB without a whole message");
-            CloseConnections();
-            host_.ShowInfo(ikError, QStringLiteral("Socket error"));
-            host_.EndModalWait(kResultCancel);
-            host_.HideWindow();
-            host_.OpenSetup();
+            if (framer_.Overflowed()) Overflow();
             return;
         }
         try {
             Handle(*message);
         } catch (const EGameError& e) {
+            // The rest of that read is not looked at: one broken read, one report.
             problems_ << e.Message();
+            if (socket == Current()) framer_.DropRestOfRead();
             PresentError(e.Message());
         }
     }
+}
+
+void TPeerSession::Overflow() {
+    problems_ << kOverflow;
+    CloseConnections();
+    host_.ShowInfo(ikError, QStringLiteral("Socket error"));
+    host_.EndModalWait(kResultCancel);
+    host_.HideWindow();
+    host_.OpenSetup();
 }
 
 void TPeerSession::Handle(const TPeerMessage& message) {
@@ -465,14 +470,20 @@ void TPeerSession::Handle(const TPeerMessage& message) {
             host_.ApplyCellMove(TPeerFramer::ParseCells(message.text));
             break;
         case TPeerMessageKind::Chat:
-            host_.ChatLineArrived(message.text);
+            // UTF-8 from a peer that announced it; what does not read as UTF-8 was written before
+            // the peer had our announcement.
+            host_.ChatLineArrived(peerUtf8_ ? TWindows1252::DecodeUtf8OrAnsi(message.bytes) : message.text);
             break;
         case TPeerMessageKind::FirstShotRule:
+            if (baseOnly_) break;
             peerSettles_ = true;
             host_.SetFirstShotRule(true, requestedGame_);
             break;
         case TPeerMessageKind::PlacementDone:
-            host_.PeerPlacementDone(message.text == QLatin1String("1"));
+            if (!baseOnly_) host_.PeerPlacementDone(message.text == QLatin1String("1"));
+            break;
+        case TPeerMessageKind::Charset:
+            if (!baseOnly_ && message.text == QLatin1String("UTF-8")) peerUtf8_ = true;
             break;
     }
 }
@@ -484,29 +495,35 @@ void TPeerSession::HandleRequest(const TPeerMessage& message) {
     if (!known || gameType < 0 || gameType > 1) {
         // A game this copy cannot play: refused without asking.
         problems_ << QStringLiteral("unknown game type '%1'").arg(message.text);
-        TransmitMessage("NotApproved=" + host_.PlayerName().toLatin1() + "|", false);
+        TransmitMessage(TPeerFramer::NamedText("NotApproved=", host_.PlayerName()), false);
         CloseConnections();
         return;
     }
     const QString question = QStringLiteral("Do you want to play with ") + name + QStringLiteral(" in game '") +
                              GameTypeName(gameType) + QStringLiteral("'?");
-    if (host_.ShowInfo(ikQuestion, question) != kYes) {
+    QTcpSocket* asking = Current();
+    const bool yes = host_.ShowInfo(ikQuestion, question) == kYes;
+    // The peer went while the question was open (and the player has been told so): there is nobody
+    // left to answer.
+    if (!asking || Current() != asking || OpenConnection() != asking) return;
+    if (!yes) {
         host_.EndModalWait(kResultProceed);
-        TransmitMessage("NotApproved=" + host_.PlayerName().toLatin1() + "|", true);
+        TransmitMessage(TPeerFramer::NamedText("NotApproved=", host_.PlayerName()), true);
         CloseConnections();
         if (host_.RightPlayerType() == 2) host_.OpenSetup();
         return;
     }
     opponentName_ = name;
-    if (!TransmitMessage("ApprovedPlayerName=" + host_.PlayerName().toLatin1() + "|", true)) return;
-    TransmitMessage(kFirstShotRule, false);
+    if (!TransmitMessage(TPeerFramer::NamedText("ApprovedPlayerName=", host_.PlayerName()), true)) return;
+    Announce();
     approvingRequest_ = true;
     requestedGame_ = false;
     host_.SetFirstShotRule(peerSettles_, false);
     if (host_.RightPlayerType() == 1) {
         QTcpSocket* socket = OpenConnection();
         const int isInternet =
-            socket ? IsInternetByAddress(socket->localAddress().toString(), socket->peerAddress().toString()) : 1;
+            socket ? IsInternetByAddress(DottedAddress(socket->localAddress()), DottedAddress(socket->peerAddress()))
+                   : 1;
         host_.SwitchToNetworkGame(isInternet, gameType);
     }
     host_.ShowWindow();
@@ -515,6 +532,7 @@ void TPeerSession::HandleRequest(const TPeerMessage& message) {
 }
 
 void TPeerSession::ClientSocketError(QTcpSocket* socket) {
+    if (socket != Current()) return;
     // Qt reports a peer's ordinary close as an error too; the disconnect handles it, and it is
     // no socket error to count.
     if (socket->error() == QAbstractSocket::RemoteHostClosedError) return;
@@ -531,12 +549,11 @@ void TPeerSession::ClientSocketError(QTcpSocket* socket) {
 void TPeerSession::PeerClosed(QTcpSocket* socket) {
     // What arrived before the close is still ours to read.
     ClientSocketRead(socket);
-    if (framers_.find(socket) == framers_.end()) return;
-    const bool current = socket == OpenConnection() || OpenConnection() == nullptr;
-    framers_.erase(socket);
-    Retire(socket);
+    if (socket != Current()) return;
+    framer_.Clear();
+    retired_.Retire(socket, this);
     if (socket == client_) client_ = nullptr;
-    if (!current) return;
+    if (socket == accepted_) accepted_ = nullptr;
     // The peer went without "CloseGame" (a crash, a lost link): the player is told all the same.
     CloseConnections();
     host_.ShowInfo(ikOpponent, QStringLiteral("Your opponent left the game"));

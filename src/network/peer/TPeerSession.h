@@ -3,12 +3,12 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
-#include <map>
 #include <memory>
+#include <optional>
 #include <set>
-#include <vector>
 
 #include "network/peer/TPeerFramer.h"
+#include "network/peer/TRetiredSockets.h"
 #include "platform/TcpKeepAlive.h"
 #include "players/TPeerLink.h"
 
@@ -36,6 +36,10 @@ public:
     void SetEndpoint(quint16 port, const QHostAddress& listenAddress);
     // For tests: how soon a silently dead link is given up (the game's default is about a minute).
     void SetKeepAlive(const TKeepAlive& keepAlive) { keepAlive_ = keepAlive; }
+    // For karvel-sim and tests: this copy speaks only the base messages, as a copy that knows none
+    // of the additions (the first-shot rule, placement notices, UTF-8 chat): it neither sends them
+    // nor acts on them, and its chat goes in Windows-1252.
+    void SetBaseProtocolOnly(bool only) { baseOnly_ = only; }
 
     // The matchmaking client of the Internet waits, invitations and removals; not owned. Without
     // one the session plays on the LAN only.
@@ -61,8 +65,10 @@ public:
     void LeaveGame();
     void CloseConnections();
     bool IsConnected() const;
-    // The chat line as typed; true when it went out (the caller then shows it and clears the input).
-    bool SendChat(const QString& text);
+    // Sends the chat line as typed. When it went out: the line (name "::" text) as the peer shows
+    // it, which the caller shows too and then clears the input; a peer that does not read UTF-8 gets
+    // it in Windows-1252, with "?" for what that cannot carry.
+    std::optional<QString> SendChat(const QString& text);
     void SendCellMessage(int row, int column, std::uint8_t actionKind, const QString& objectName,
                          std::uint8_t orientation) override;
     void SendPlacementDone(bool peerWasFirst);
@@ -72,6 +78,10 @@ public:
     // asked for the current game (its player shoots first on a tie).
     bool PeerSettlesFirstShot() const { return peerSettles_; }
     bool RequestedCurrentGame() const { return requestedGame_; }
+    // Whether the peer announced UTF-8 chat on this connection.
+    bool PeerWritesUtf8() const { return peerUtf8_; }
+    // Connections refused unread because the session already had its peer.
+    int RefusedConnections() const { return refused_; }
 
     const QString& Status() const { return status_; }
     int SentCount() const { return sentCount_; }
@@ -90,7 +100,18 @@ private:
     void ClientSocketConnect();
     void ServerSocketClientConnect();
     void OnNewConnection();
+    // The socket of this session's peer, connected or (outgoing) still connecting; null without one.
+    QTcpSocket* Current() const { return accepted_ ? accepted_ : client_; }
+    // A readyRead: takes what arrived and has it handled on the next turn of the event loop.
+    void SocketReadyRead(QTcpSocket* socket);
+    // Takes what arrived into the framer; true when it may be handled now (not held, not closed).
+    bool TakeBytes(QTcpSocket* socket);
+    // Takes what arrived and handles every whole message.
     void ClientSocketRead(QTcpSocket* socket);
+    // More than 64 KiB wait unread: the connection ends as on a socket error.
+    void Overflow();
+    // The additions this copy speaks, sent after a request and after an approval.
+    void Announce();
     void ClientSocketError(QTcpSocket* socket);
     void PeerClosed(QTcpSocket* socket);
     void Handle(const TPeerMessage& message);
@@ -103,7 +124,7 @@ private:
     void Connected(bool serverSide);
     void Changed();
 
-    // Counts the socket handlers on the stack while it lives.
+    // Counts the socket handlers on the stack while it lives: no retired socket is freed meanwhile.
     class THandlerScope {
     public:
         explicit THandlerScope(TPeerSession& session);
@@ -114,11 +135,6 @@ private:
     private:
         TPeerSession& session_;
     };
-    // A socket this session no longer uses: its signals are cut at once, and it is freed only when no
-    // socket handler is running (a modal dialog inside one may run any number of events meanwhile).
-    void Retire(QTcpSocket* socket);
-    void QueueRelease();
-    void ReleaseRetired();
 
     TPeerSessionHost& host_;
     TMatchmaker* matchmaker_ = nullptr;
@@ -126,9 +142,13 @@ private:
     QHostAddress listenAddress_ = QHostAddress::Any;
     TKeepAlive keepAlive_;
     std::unique_ptr<QTcpServer> server_;
-    QTcpSocket* client_ = nullptr;  // owned by this object
+    // At most one of the two is set: the outgoing connection, or the one connection the listening
+    // side accepted (any further one is refused while it lasts). Both owned by this object.
+    QTcpSocket* client_ = nullptr;
+    QTcpSocket* accepted_ = nullptr;
     QString clientHost_;
-    std::map<QTcpSocket*, TPeerFramer> framers_;
+    // What the current connection sent that is not handled yet.
+    TPeerFramer framer_;
 
     bool isServerSide_ = false;
     int sentCount_ = 0, receivedCount_ = 0, errorCount_ = 0;
@@ -141,15 +161,17 @@ private:
     bool requesting_ = false;
     bool requestedGame_ = false;
     bool peerSettles_ = false;
+    bool peerUtf8_ = false;
+    bool baseOnly_ = false;
+    int refused_ = 0;
     // The sockets whose buffers are being read (a dialog inside a handler may read again), and
     // whether reading waits while an approved game is being built (what follows the approval belongs
     // to that game).
     std::set<QTcpSocket*> reading_;
     bool paused_ = false;
     QStringList problems_;
-    int handlerDepth_ = 0;
-    std::vector<QTcpSocket*> retired_;
-    bool releaseQueued_ = false;
+    TRetiredSockets retired_;
+    bool handleQueued_ = false;
 };
 
 }  // namespace karvel
