@@ -9,7 +9,7 @@ packages=(
   cmake g++ make pkg-config clang-format help2man
   qt6-base-dev
   libunrar-dev unrar
-  libjpeg62-turbo-dev libssl-dev
+  libjpeg62-turbo-dev libssl-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libmicrohttpd-dev libsqlite3-dev libpq-dev postgresql
   libpulse-dev

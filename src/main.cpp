@@ -13,6 +13,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/TQtScheduler.h"
 #include "platform/TQuitSignals.h"
+#include "platform/TStartupTrace.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    karvel::TStartupTrace::Begin("qt");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Karvel"));
@@ -47,6 +49,7 @@ int main(int argc, char* argv[]) {
     }
     // The main window may hide itself into the tray: only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    karvel::TStartupTrace::End("qt");
 
     // A logout, a closing terminal or Ctrl+C ends the game as its Exit does: every loop ends (the
     // open dialogs' too), then the main window goes as below, storing its place, emptying the
@@ -56,7 +59,7 @@ int main(int argc, char* argv[]) {
 
     karvel::TQtScheduler scheduler;
     // The About box lives as long as the program: it is the splash now and "About..." later.
-    karvel::TAboutBox about;
+    std::unique_ptr<karvel::TAboutBox> about;
     std::unique_ptr<karvel::TMainForm> mainForm;
     karvel::SetErrorPresenter([&mainForm](const QString& message) {
         if (mainForm) mainForm->ShowErrorMessage(message);
@@ -65,14 +68,25 @@ int main(int argc, char* argv[]) {
 
     int result = 0;
     const bool ok = karvel::Guarded([&] {
-        about.ShowSplash();
+        // The settings, the single-instance check and the start of the first game's unpacking come
+        // before the splash, so that the packages unpack while it is built and shown.
+        karvel::TStartupTrace::Begin("startup");
+        mainForm = std::make_unique<karvel::TMainForm>(scheduler, nullptr);
+        mainForm->BeginStartup();
+        karvel::TStartupTrace::End("startup");
+        karvel::TStartupTrace::Begin("splash");
+        about = std::make_unique<karvel::TAboutBox>();
+        mainForm->SetAboutBox(about.get());
+        about->ShowSplash();
         QApplication::processEvents();
-        mainForm = std::make_unique<karvel::TMainForm>(scheduler, &about);
+        karvel::TStartupTrace::End("splash");
+        karvel::TStartupTrace::Begin("window");
         QObject::connect(mainForm.get(), &karvel::TMainForm::Closed, &application, &QApplication::quit);
         if (!mainForm->FormCreate()) return;  // another copy runs and was asked to show itself
         // Shown before anything can tick, so the setup dialog opens over a visible window.
         mainForm->show();
-        about.close();
+        karvel::TStartupTrace::End("window");
+        about->close();
         // A signal read by a loop of the start-up (a message) asked to end before this one began.
         if (quitSignals.ReceivedSignal() == 0) result = QApplication::exec();
     });

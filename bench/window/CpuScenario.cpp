@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 #include "ProcessStatus.h"
@@ -28,6 +29,9 @@ constexpr int kGiveUpTicks = 30000 / kDriverIntervalMs;
 // Long enough for every hit's own sequence to end and only the steady fire to remain.
 constexpr int kSettleMs = 3000;
 constexpr int kHits = 10;
+constexpr int kSettleCheckMs = 500;
+constexpr int kMostSettleChecks = 60;
+constexpr int kAnimationTailMs = 10000;
 
 double MonotonicMs() {
     timespec now{};
@@ -53,8 +57,8 @@ void ForEachObject(const TKVPlayer& player, Visit visit) {
 
 }  // namespace
 
-CpuScenario::CpuScenario(bool burning, double seconds, int serverPid)
-    : burning_(burning), seconds_(seconds), serverPid_(serverPid) {}
+CpuScenario::CpuScenario(CpuKind kind, double seconds, int serverPid)
+    : kind_(kind), seconds_(seconds), serverPid_(serverPid) {}
 
 CpuScenario::~CpuScenario() = default;
 
@@ -94,6 +98,11 @@ void CpuScenario::Drive() {
         case Step::WaitForSetup:
             // The setup dialog runs its own modal loop, in which this timer keeps ticking.
             if (form_->SetupForm() && form_->SetupForm()->isVisible()) {
+                if (kind_ == CpuKind::Setup) {
+                    driver_.stop();
+                    QTimer::singleShot(kSettleMs, this, [this] { Guarded([this] { StartMeasuring(); }); });
+                    return;
+                }
                 form_->SetupForm()->OkPicButtonClick();
                 step_ = Step::WaitForPlacing;
             }
@@ -110,11 +119,21 @@ void CpuScenario::Drive() {
                 controller.ComputerPlayer().GetStage() == psWaitForEnemy) {
                 driver_.stop();
                 std::string error;
-                if (burning_ && !HitTenParts(error)) {
+                if (kind_ == CpuKind::Burning && !HitTenParts(error)) {
                     Fail(error);
                     return;
                 }
+                if (kind_ == CpuKind::AfterGame) {
+                    // The message the last shot opens is answered once it is up.
+                    QTimer::singleShot(kSettleMs / 2, this, [this] {
+                        if (QWidget* message = QApplication::activeModalWidget()) message->close();
+                        else Fail("no \"You win\" message after the last ship sank");
+                    });
+                }
                 QTimer::singleShot(kSettleMs, this, [this] { Guarded([this] { StartMeasuring(); }); });
+                // The last shot opens "You win" in a loop of its own, in which the timers above run.
+                if (kind_ == CpuKind::GameOver || kind_ == CpuKind::AfterGame)
+                    QTimer::singleShot(0, this, [this] { Guarded([this] { SinkEverything(); }); });
             }
             break;
     }
@@ -164,6 +183,19 @@ bool CpuScenario::HitTenParts(std::string& error) {
     return true;
 }
 
+void CpuScenario::SinkEverything() {
+    TKVHumanPlayer& human = form_->Controller().HumanPlayer();
+    TKVComputerPlayer& computer = form_->Controller().ComputerPlayer();
+    std::vector<TPoleCell*> parts;
+    ForEachObject(computer, [&](TKVShipGameObject& ship) {
+        if (ship.IsMine()) return;
+        for (int part = 0; part < ship.PartCount(); ++part)
+            if (TPoleCell* cell = ship.PartCell(part)) parts.push_back(cell);
+    });
+    for (TPoleCell* cell : parts)
+        if (human.GetStage() == psAttack) human.Move(cell->Row(), cell->Column(), 0);
+}
+
 void CpuScenario::CountAnimations(CpuFigures& figures) const {
     for (const TKVPlayer* player : {static_cast<const TKVPlayer*>(&form_->Controller().HumanPlayer()),
                                     static_cast<const TKVPlayer*>(&form_->Controller().ComputerPlayer())}) {
@@ -176,8 +208,24 @@ void CpuScenario::CountAnimations(CpuFigures& figures) const {
 }
 
 void CpuScenario::StartMeasuring() {
+    // After the last ship sank, its animation plays out first: then nothing moves any more.
+    if (kind_ == CpuKind::GameOver || kind_ == CpuKind::AfterGame) {
+        CpuFigures now;
+        CountAnimations(now);
+        if (now.animatedObjects > 0 && ++settleChecks_ < kMostSettleChecks) {
+            QTimer::singleShot(kSettleCheckMs, this, [this] { Guarded([this] { StartMeasuring(); }); });
+            return;
+        }
+        // The splashes and blasts of the last shots are no ship objects: they end within seconds.
+        if (!tailWaited_) {
+            tailWaited_ = true;
+            QTimer::singleShot(kAnimationTailMs, this, [this] { Guarded([this] { StartMeasuring(); }); });
+            return;
+        }
+    }
     startServerNs_ = serverPid_ > 0 ? ProcessStatus::CpuNanoseconds(serverPid_) : -1;
     Usage(startCpuMs_, startWakeups_);
+    startTicks_ = ProcessStatus::CpuTicks(getpid());
     startWallMs_ = MonotonicMs();
     QTimer::singleShot(static_cast<int>(seconds_ * 1000), Qt::PreciseTimer, this,
                        [this] { Guarded([this] { FinishMeasuring(); }); });
@@ -191,14 +239,15 @@ void CpuScenario::FinishMeasuring() {
     figures.wallMs = MonotonicMs() - startWallMs_;
     figures.cpuMs = cpuMs - startCpuMs_;
     figures.wakeups = wakeups - startWakeups_;
+    figures.ticks = ProcessStatus::CpuTicks(getpid()) - startTicks_;
     if (startServerNs_ >= 0) {
         const std::int64_t serverNs = ProcessStatus::CpuNanoseconds(serverPid_);
         if (serverNs >= 0) figures.serverCpuMs = static_cast<double>(serverNs - startServerNs_) / 1e6;
     }
     CountAnimations(figures);
-    std::printf("RESULT wall_ms=%.1f cpu_ms=%.3f server_cpu_ms=%.3f wakeups=%ld burning=%d animated=%d\n",
+    std::printf("RESULT wall_ms=%.1f cpu_ms=%.3f server_cpu_ms=%.3f wakeups=%ld burning=%d animated=%d ticks=%ld\n",
                 figures.wallMs, figures.cpuMs, figures.serverCpuMs, figures.wakeups, figures.burningParts,
-                figures.animatedObjects);
+                figures.animatedObjects, figures.ticks);
     std::fflush(stdout);
     QApplication::exit(0);
 }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,25 @@ long ProcessStatus::PeakRssKb(pid_t pid) {
         if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
     }
     return 0;
+}
+
+long ProcessStatus::CpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name may hold blanks and parentheses: the fields that follow start after its last ")".
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    long utime = -1, stime = -1;
+    for (int number = 3; fields >> field; ++number) {
+        if (number == 14) utime = std::stol(field);
+        if (number == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
 }
 
 std::int64_t ProcessStatus::CpuNanoseconds(pid_t pid) {

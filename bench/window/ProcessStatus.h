@@ -11,6 +11,9 @@ struct ProcessStatus {
     static long PeakRssKb(pid_t pid);
     // Time the process has run on a CPU, all threads, in nanoseconds; -1 when unknown.
     static std::int64_t CpuNanoseconds(pid_t pid);
+    // User and system time of all its threads in clock ticks (utime + stime of /proc/PID/stat); -1
+    // when unknown.
+    static long CpuTicks(pid_t pid);
 };
 
 }  // namespace karvel::bench

@@ -38,6 +38,7 @@ bool XWindowProbe::Connect(const std::string& display) {
     wmPid_ = Atom("_NET_WM_PID");
     wmName_ = Atom("_NET_WM_NAME");
     utf8_ = Atom("UTF8_STRING");
+    closeWindow_ = Atom("_NET_CLOSE_WINDOW");
     return true;
 }
 
@@ -71,6 +72,7 @@ bool XWindowProbe::ReadWindow(xcb_window_t id, pid_t pid, ClientWindow& out) {
     // Every question is sent before the first answer is read: one round trip per window.
     const auto pidCookie = xcb_get_property(connection_, 0, id, wmPid_, XCB_ATOM_CARDINAL, 0, 1);
     const auto nameCookie = xcb_get_property(connection_, 0, id, wmName_, utf8_, 0, 256);
+    const auto classCookie = xcb_get_property(connection_, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
     const auto transientCookie = xcb_get_property(connection_, 0, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
     const auto attributesCookie = xcb_get_window_attributes(connection_, id);
     const auto geometryCookie = xcb_get_geometry(connection_, id);
@@ -78,6 +80,7 @@ bool XWindowProbe::ReadWindow(xcb_window_t id, pid_t pid, ClientWindow& out) {
 
     auto pidReply = Own(xcb_get_property_reply(connection_, pidCookie, nullptr));
     auto nameReply = Own(xcb_get_property_reply(connection_, nameCookie, nullptr));
+    auto classReply = Own(xcb_get_property_reply(connection_, classCookie, nullptr));
     auto transientReply = Own(xcb_get_property_reply(connection_, transientCookie, nullptr));
     auto attributes = Own(xcb_get_window_attributes_reply(connection_, attributesCookie, nullptr));
     auto geometry = Own(xcb_get_geometry_reply(connection_, geometryCookie, nullptr));
@@ -90,6 +93,13 @@ bool XWindowProbe::ReadWindow(xcb_window_t id, pid_t pid, ClientWindow& out) {
     if (nameReply)
         out.name.assign(static_cast<const char*>(xcb_get_property_value(nameReply.get())),
                         static_cast<std::size_t>(xcb_get_property_value_length(nameReply.get())));
+    if (classReply) {
+        // Instance name, NUL, class name, NUL.
+        const std::string both(static_cast<const char*>(xcb_get_property_value(classReply.get())),
+                               static_cast<std::size_t>(xcb_get_property_value_length(classReply.get())));
+        const std::size_t split = both.find('\0');
+        if (split != std::string::npos) out.className = both.substr(split + 1, both.find('\0', split + 1) - split - 1);
+    }
     out.transient = transientReply && xcb_get_property_value_length(transientReply.get()) == 4;
     out.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     out.rect = {place->dst_x, place->dst_y, geometry->width, geometry->height};
@@ -134,6 +144,19 @@ std::vector<std::uint32_t> XWindowProbe::SampleRows(const ClientWindow& window, 
     }
     if (!complete) pixels.clear();
     return pixels;
+}
+
+void XWindowProbe::Close(const ClientWindow& window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window.id;
+    event.type = closeWindow_;
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = 2;  // from a pager or taskbar: what a user asks for
+    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
 }
 
 std::vector<std::uint32_t> XWindowProbe::WholeWindow(const ClientWindow& window) {

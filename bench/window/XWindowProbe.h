@@ -17,6 +17,7 @@ struct ScreenRect {
 struct ClientWindow {
     xcb_window_t id = 0;
     std::string name;
+    std::string className;  // the class part of WM_CLASS
     bool transient = false;
     bool viewable = false;
     ScreenRect rect;  // root coordinates
@@ -42,6 +43,8 @@ public:
     // Pixels 0xRRGGBB of `rows` evenly spaced rows of the window, every `step`th pixel of each row,
     // row after row; empty when the window is not viewable or went away.
     std::vector<std::uint32_t> SampleRows(const ClientWindow& window, int rows, int step);
+    // Asks the window manager to close the window, as its close button would.
+    void Close(const ClientWindow& window);
     // The whole window as 0xRRGGBB pixels, row after row (for pictures of what the probe saw).
     std::vector<std::uint32_t> WholeWindow(const ClientWindow& window);
 
@@ -53,7 +56,7 @@ private:
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
-    xcb_atom_t clientList_ = 0, wmPid_ = 0, wmName_ = 0, utf8_ = 0;
+    xcb_atom_t clientList_ = 0, wmPid_ = 0, wmName_ = 0, utf8_ = 0, closeWindow_ = 0;
 };
 
 }  // namespace karvel::bench

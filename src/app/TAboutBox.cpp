@@ -223,6 +223,18 @@ QImage TAboutBox::PaintPicture(const QSize& size, qreal devicePixelRatio) {
     return image;
 }
 
+namespace {
+
+// The labels lie on the picture: they paint their text only, never a background of their own.
+void SetTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAutoFillBackground(false);
+}
+
+}  // namespace
+
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(kWidth, kHeight);
@@ -232,7 +244,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     versionFont.setPointSize(10);
     versionFont.setBold(true);
     version_->setFont(versionFont);
-    version_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    // A palette, not a style sheet: the style sheet engine took a tenth of the start-up.
+    SetTextColour(version_, Qt::white);
     version_->setTextFormat(Qt::PlainText);
     version_->move(21, 148);
     version_->adjustSize();
@@ -253,7 +266,7 @@ QLabel* TAboutBox::MakeLink(const QString& text, int x, int y) {
     font.setPointSize(8);
     font.setUnderline(true);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: aqua; background: transparent;"));
+    SetTextColour(label, QColor(0, 255, 255));
     label->setTextFormat(Qt::PlainText);
     label->setCursor(Qt::PointingHandCursor);
     label->move(x, y);

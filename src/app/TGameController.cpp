@@ -175,8 +175,22 @@ void TGameController::GameTimeTimerTimer() {
     if (sessionState_ == 0) {
         sessionState_ = 1;
         gameTimeTimer_.SetInterval(TickInterval);
+        SleepWhileIdle();  // before the dialog, whose own loop would see the next tick
         if (openSetup_) openSetup_();
+        return;
     }
+    SleepWhileIdle();
+}
+
+void TGameController::SleepWhileIdle() {
+    // Between games the clock stands still and nothing is due: the timer sleeps until a game
+    // starts, the setup is confirmed or a skin is chosen, each of which wakes it.
+    if (human_->GetStage() == psIdle && !skinChangePending_ && !settingsPending_) gameTimeTimer_.SetEnabled(false);
+}
+
+void TGameController::RequestSkinChange() {
+    skinChangePending_ = true;
+    gameTimeTimer_.SetEnabled(true);
 }
 
 void TGameController::ChooseLevel(int level) {

@@ -75,7 +75,8 @@ public:
     // storing it; the level menu stores it too.
     int LevelSetting() const { return levelSetting_; }
     void SetLevelSetting(int level) { levelSetting_ = level; }
-    void RequestSkinChange() { skinChangePending_ = true; }
+    // The new skin comes with the next tick of the game timer, which wakes for it.
+    void RequestSkinChange();
 
     int SessionState() const { return sessionState_; }
     void SetSessionState(int state) { sessionState_ = state; }
@@ -104,6 +105,7 @@ public:
     void Shutdown();
 
 private:
+    void SleepWhileIdle();
     void ReadDefinitions(QString& bitmapsFile, QString& kindsFile, QString& allotmentsFile);
 
     TGameWindow& window_;

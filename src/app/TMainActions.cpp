@@ -67,7 +67,8 @@ TMainActions::TMainActions(QWidget* window) : QObject(window) {
     GamePopupMenu->addAction(ActionExitGame);
 
     SettingsPopupMenu = new QMenu(window);
-    LevelItem = SettingsPopupMenu->addMenu(MenuIcon(QStyle::SP_ArrowUp), QStringLiteral("Level"));
+    LevelItem = SettingsPopupMenu->addMenu(QStringLiteral("Level"));
+    pendingIcons_.push_back({LevelItem->menuAction(), QStyle::SP_ArrowUp});
     levelGroup_ = new QActionGroup(this);
     levelGroup_->setExclusive(true);
     static const char* const captions[LevelCount] = {"Auto", "1", "2", "3", "4", "5", "6", "7"};
@@ -110,16 +111,26 @@ TMainActions::TMainActions(QWidget* window) : QObject(window) {
     TrayPopupMenu->addSeparator();
     TrayPopupMenu->addAction(ActionExitGame);
 
-    for (QMenu* menu : {GamePopupMenu, SettingsPopupMenu, HelpPopupMenu, TrayPopupMenu})
+    for (QMenu* menu : {GamePopupMenu, SettingsPopupMenu, HelpPopupMenu, TrayPopupMenu}) {
+        connect(menu, &QMenu::aboutToShow, this, &TMainActions::GiveIcons);
         connect(menu, &QMenu::aboutToShow, this, &TMainActions::UpdateRequested);
+    }
 }
 
 TMainActions::~TMainActions() = default;
 
 QAction* TMainActions::MakeAction(const QString& caption, int icon) {
-    QAction* action = new QAction(MenuIcon(icon), caption, this);
+    QAction* action = new QAction(caption, this);
     action->setIconVisibleInMenu(true);
+    if (icon >= 0) pendingIcons_.push_back({action, icon});
     return action;
+}
+
+void TMainActions::GiveIcons() {
+    // Looking the pictures up in the desktop's theme takes longer than building the rest of the
+    // window's commands: it waits for the first menu.
+    for (const auto& [action, icon] : pendingIcons_) action->setIcon(MenuIcon(icon));
+    pendingIcons_.clear();
 }
 
 }  // namespace karvel

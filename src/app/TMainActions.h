@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <array>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -52,12 +53,16 @@ public:
     QMenu* HelpPopupMenu;
     QMenu* TrayPopupMenu;
 
+    // The menu pictures, given when the first menu opens.
+    void GiveIcons();
+
 signals:
     // A menu is about to open: the window refreshes the command states first.
     void UpdateRequested();
 
 private:
     QAction* MakeAction(const QString& caption, int icon);
+    std::vector<std::pair<QAction*, int>> pendingIcons_;
     QActionGroup* levelGroup_;
 };
 

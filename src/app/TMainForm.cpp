@@ -18,6 +18,7 @@
 #include "app/NetworkGameHooks.h"
 #include "app/TAboutBox.h"
 #include "app/TBoardKeys.h"
+#include "app/TCaretBlink.h"
 #include "app/TGameController.h"
 #include "app/TGameSettings.h"
 #include "app/THelpWindow.h"
@@ -41,6 +42,7 @@
 #include "platform/GameError.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TAppPaths.h"
+#include "platform/TStartupTrace.h"
 #include "players/TKVComputerPlayer.h"
 #include "players/TKVHumanPlayer.h"
 #include "presentation/TDigitsIndicator.h"
@@ -56,6 +58,7 @@
 #include "presentation/TSkinCursors.h"
 #include "presentation/TSkinTrial.h"
 #include "presentation/TSoundPlayer.h"
+#include "presentation/TStartupUnpacking.h"
 
 namespace karvel {
 
@@ -80,22 +83,26 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 TAboutBox* TMainForm::About() const { return about_.data(); }
 
-bool TMainForm::FormCreate() {
+void TMainForm::SetAboutBox(TAboutBox* about) { about_ = about; }
+
+bool TMainForm::BeginStartup() {
+    if (startupBegun_) return !anotherCopyRuns_;
+    startupBegun_ = true;
     registry_ = std::make_unique<TNPXRegistry>(kTitle);
 
-    // One copy per user: a second one asks the first to show itself and ends at once.
+    // One copy per user: a second one asks the first to show itself and ends at once. A copy
+    // started while this one still starts finds the window shown soon enough.
     singleInstance_ = std::make_unique<TSingleInstance>(kTitle);
-    singleInstance_->SetOnShowRequest([this] { RestoreFromTray(); });
-    if (!singleInstance_->TryBecomeFirst()) {
+    singleInstance_->SetOnShowRequest([this] {
+        if (created_) RestoreFromTray();
+    });
+    TStartupTrace::Begin("instance");
+    const bool first = singleInstance_->TryBecomeFirst();
+    TStartupTrace::End("instance");
+    if (!first) {
         anotherCopyRuns_ = true;
         return false;
     }
-
-    internetSettings_ = std::make_unique<TInternetSettings>();
-    networkForm_ = new TNetworkForm(this);
-    networkForm_->LoadMessageList(TAppPaths::MessagesFile());
-    networkForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
-    networkForm_->SetMinimize([this] { MinimizeToTray(); });
 
     settings_ =
         std::make_unique<TGameSettings>(*registry_, TAppPaths::DefaultSkinPackage(), TAppPaths::DefaultSoundPackage());
@@ -107,9 +114,29 @@ bool TMainForm::FormCreate() {
         [this](const QString& name, const QString& text) { registry_->WriteValue(name, text); });
     packages_->SetSettingReader([this](const QString& name) { return registry_->ReadValue(name); });
     packages_->SetSoundEnabled(settings_->SoundEnabled() != 0);
+    // The first game's packages unpack while the splash shows and the rest of the window is built.
+    startupUnpacking_ = std::make_unique<TStartupUnpacking>();
+    startupUnpacking_->Start(*packages_, settings_->PackagePassword(), TAppPaths::DefaultSkinPackage());
+    return true;
+}
+
+bool TMainForm::FormCreate() {
+    if (!BeginStartup()) return false;
+
+    caretBlink_ = std::make_unique<TCaretBlink>();
+    internetSettings_ = std::make_unique<TInternetSettings>();
+    networkForm_ = new TNetworkForm(this);
+    networkForm_->LoadMessageList(TAppPaths::MessagesFile());
+    networkForm_->SetHelp([this](const QString& topic) { ShowHelpTopic(topic); });
+    networkForm_->SetMinimize([this] { MinimizeToTray(); });
+
     skins_ = std::make_unique<TSkinSwitch>(*packages_, *settings_, TAppPaths::DefaultSkinPackage());
     skins_->SetShowInfo([this](int kind, const QString& text) { return ShowInfo(kind, text); });
     skins_->SetTrial([this](const QString& folder) { TSkinTrial::Run(folder, settings_->GameType()); });
+    skins_->SetStartupUnpack([this] {
+        return startupUnpacking_->SkinPending() ? startupUnpacking_->TakeSkin(*packages_)
+                                                : packages_->UnpackStartupSkin(TAppPaths::DefaultSkinPackage());
+    });
     placement_ = std::make_unique<TWindowPlacement>(*registry_, QStringLiteral("MainWindow"));
 
     paintBox_ = new TPaintBox(this);
@@ -232,6 +259,7 @@ void TMainForm::FormDestroy() {
     controller_.reset();
     poleList_.reset();
     // The package folder is ours alone: nothing of a skin stays behind after the game.
+    if (startupUnpacking_) startupUnpacking_->Wait();
     TPackageStore::DeleteFilesByMask(packageFolder_ + QStringLiteral("*.*"));
     const QStringList folders = QDir(packageFolder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& folder : folders) QDir(packageFolder_ + folder).removeRecursively();
@@ -418,7 +446,10 @@ void TMainForm::ScreenChanged(const QRect& rect) { paintBox_->ScreenChanged(rect
 
 // ---- packages and skin ------------------------------------------------------------------------
 
-bool TMainForm::UnpackSkinPackage() { return skins_->Unpack(); }
+bool TMainForm::UnpackSkinPackage() {
+    const TStartupTrace::Span trace("unpack-skin");
+    return skins_->Unpack();
+}
 
 void TMainForm::RequestSkinChange(const QString& package) {
     skins_->RequestChange(package);
@@ -426,11 +457,17 @@ void TMainForm::RequestSkinChange(const QString& package) {
 }
 
 void TMainForm::UnpackSoundPackage() {
-    packages_->ExtractPackage(peSound, packageFolder_);
+    const TStartupTrace::Span trace("unpack-sound");
+    if (startupUnpacking_ && startupUnpacking_->SoundPending() && startupUnpacking_->TakeSound()) {
+        // Unpacked at start-up, with the first skin.
+    } else {
+        packages_->ExtractPackage(peSound, packageFolder_);
+    }
     sound_->SetFolder(packageFolder_);
 }
 
 void TMainForm::LoadSkin(const QString& name) {
+    const TStartupTrace::Span trace("read-skin");
     TSkinLoader(*this).LoadSkin(name);
     OpenWaitingSetup();
 }

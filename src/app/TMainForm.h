@@ -15,6 +15,7 @@ namespace karvel {
 
 class TAboutBox;
 class TBoardKeys;
+class TCaretBlink;
 class TCfgPoleList;
 class TInternetSettings;
 class TDragMask;
@@ -39,6 +40,7 @@ class TShadowLabel;
 class TSingleInstance;
 class TSkinCursors;
 class TSkinSwitch;
+class TStartupUnpacking;
 class TTrayIcon;
 class TWindowPlacement;
 struct TMainFrameSkin;
@@ -57,6 +59,12 @@ public:
     // Builds everything and the first game. False when another copy runs: that copy was asked to
     // show itself, and this one must end without touching anything.
     bool FormCreate();
+    // The first steps of FormCreate, which need no window: the settings store, the single-instance
+    // check, the settings, and the start of the first game's unpacking, which then runs while the
+    // splash shows. FormCreate takes them once; false when another copy runs.
+    bool BeginStartup();
+    // The About box, when it is made after the window.
+    void SetAboutBox(TAboutBox* about);
 
     // The window's own operations.
     void OpenSetup();
@@ -188,6 +196,9 @@ private:
     std::unique_ptr<TBoardKeys> boardKeys_;
 
     std::unique_ptr<TSkinSwitch> skins_;
+    std::unique_ptr<TStartupUnpacking> startupUnpacking_;
+    std::unique_ptr<TCaretBlink> caretBlink_;
+    bool startupBegun_ = false;
 
     int cursor_ = 15;
     bool minimized_ = false;

@@ -34,7 +34,7 @@ bool TSkinSwitch::Unpack() {
 }
 
 bool TSkinSwitch::UnpackStartup() {
-    const TStartupSkinResult startup = packages_.UnpackStartupSkin(standardSkin_);
+    const TStartupSkinResult startup = startupUnpack_ ? startupUnpack_() : packages_.UnpackStartupSkin(standardSkin_);
     if (startup.fellBack) {
         // Said once: the standard skin is what the next start unpacks.
         settings_.SetSkinFileName(packages_.SkinFileName());

@@ -3,10 +3,11 @@
 #include <QString>
 #include <functional>
 
+#include "presentation/TPackageStore.h"
+
 namespace karvel {
 
 class TGameSettings;
-class TPackageStore;
 
 // Which skin package the game uses, and the change to another. A new skin is unpacked beside the
 // package folder and tried there; only one that loads takes the place of the skin in use, so a
@@ -24,6 +25,10 @@ public:
 
     void SetShowInfo(ShowInfoHook hook) { showInfo_ = std::move(hook); }
     void SetTrial(Trial trial) { trial_ = std::move(trial); }
+    // What unpacks the skin at start-up; by default the store's UnpackStartupSkin. The main window
+    // hands over the unpacking it started before its splash screen.
+    using StartupUnpack = std::function<TStartupSkinResult()>;
+    void SetStartupUnpack(StartupUnpack unpack) { startupUnpack_ = std::move(unpack); }
 
     // The skin dialog's choice, unpacked by the next game that unpacks the skin.
     void RequestChange(const QString& package) { pending_ = package; }
@@ -49,6 +54,7 @@ private:
     QString standardSkin_;
     ShowInfoHook showInfo_;
     Trial trial_;
+    StartupUnpack startupUnpack_;
     QString pending_;
     bool startup_ = true;
 };

@@ -22,7 +22,8 @@ TBitmapResource::TBitmapResource(const QString& name, int frameWidth, int frameH
     QImage sheet(path);
     if (sheet.isNull() || frameWidth <= 0 || frameHeight <= 0) throw EFOpenError(path);
 
-    sheet = sheet.convertToFormat(QImage::Format_ARGB32);
+    // In place (the sheet is given away), not into a copy.
+    sheet = std::move(sheet).convertToFormat(QImage::Format_ARGB32);
     // clNone names no colour, so like 0 it leaves every pixel drawn. Both are decided on the value
     // as written; a system colour is keyed with what this desktop shows for it.
     if (maskColour != 0 && maskColour != clNone) {
@@ -33,19 +34,22 @@ TBitmapResource::TBitmapResource(const QString& name, int frameWidth, int frameH
             return ((qRed(c) >> shiftRed) << 16) | ((qGreen(c) >> shiftGreen) << 8) | (qBlue(c) >> shiftBlue);
         };
         const int key = reduce(ColourToQColor(DesktopColour(maskColour)).rgb());
+        const int width = sheet.width();
         for (int y = 0; y < sheet.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(sheet.scanLine(y));
-            for (int x = 0; x < sheet.width(); ++x)
+            for (int x = 0; x < width; ++x)
                 if (reduce(line[x]) == key) line[x] = 0;
         }
     }
     rows_ = static_cast<int>(std::lround(double(sheet.height()) / frameHeight));
     columns_ = static_cast<int>(std::lround(double(sheet.width()) / frameWidth));
+    // Premultiplied once for the whole sheet, which gives each frame the same pixels as doing it
+    // frame by frame.
+    sheet = std::move(sheet).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     frames_.reserve(static_cast<size_t>(rows_) * columns_);
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < columns_; ++c)
-            frames_.push_back(sheet.copy(c * frameWidth, r * frameHeight, frameWidth, frameHeight)
-                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            frames_.push_back(sheet.copy(c * frameWidth, r * frameHeight, frameWidth, frameHeight));
 }
 
 const QImage& TBitmapResource::Frame(int index) const {

@@ -12,9 +12,15 @@
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
+#include "platform/Aes256CbcDecryptor.h"
 #include "platform/ArchiveMemberPath.h"
+#include "platform/Rar5KeyDerivation.h"
+#include "platform/Rar5MemberUnpacker.h"
+#include "platform/Rar5StoredDirectory.h"
 
 // The vendor's header expects the Windows type names; on Unix its own definitions of them hang on
 // _UNIX, which we do not set, so that its macros stay out of everything else.
@@ -31,6 +37,8 @@ using HANDLE = void*;
 namespace karvel {
 
 namespace {
+
+constexpr std::int64_t kOwnReaderMostRounds = std::int64_t{1} << 16;
 
 struct ArchiveCloser {
     void operator()(void* handle) const { RARCloseArchive(handle); }
@@ -88,15 +96,20 @@ public:
     bool UnpackHere();
     // UnpackHere in a child process, whose results come back through a pipe.
     bool UnpackInChild();
+    // An archive of stored members, unpacked here without the library.
+    bool UnpackStored(const Rar5StoredDirectory& directory);
     static int OnLibraryMessage(UINT msg, LPARAM userData, LPARAM p1, LPARAM p2);
 
 private:
     void Fail(TRarResult result, const QString& text);
     QString PasswordFor(const QString& member);
     bool Walk(void* handle);
+    bool WalkStored(const Rar5StoredDirectory& directory);
+    // Whether the member is to be written, and where; a folder is made here, a refusal failed here.
+    bool PrepareDestination(const QString& stored, bool isDir, bool isLink, QString& dest);
     bool Selected(const QString& name);
     void CheckFound(const QStringList& names);
-    bool WithinDeclaredLimits(const RARHeaderDataEx& header, const QString& stored);
+    bool WithinDeclaredLimits(qint64 declared, const QString& stored);
     void FailOverLimit(const QString& stored);
     void DeleteWritten();
     void Report(char kind, const QString& text) const;
@@ -194,6 +207,14 @@ bool TRarExtraction::Run() {
         return false;
     }
     target_ = QFileInfo(a_.targetDir_).canonicalFilePath();
+    // Our own packages need neither the library nor its child process.
+    if (a_.ownReader_ && Aes256CbcDecryptor::Available()) {
+        // A package may ask for key derivations without end (2^24 rounds per member, each with a
+        // salt of its own): past the rounds the standard and karvel-pack's default need, it goes to
+        // the child, which is ended at the time limit.
+        const Rar5StoredDirectory stored = Rar5StoredDirectory::Read(a_.archiveName_);
+        if (stored.Usable() && stored.KeyDerivationRounds() <= kOwnReaderMostRounds) return UnpackStored(stored);
+    }
     return a_.isolated_ ? UnpackInChild() : UnpackHere();
 }
 
@@ -243,37 +264,13 @@ bool TRarExtraction::Walk(void* handle) {
         member_ = stored;
         seen_ << stored;
 
-        int operation = RAR_SKIP;
         QString dest;
         const bool isDir = (header->Flags & RHDF_DIRECTORY) != 0;
-        if (Selected(stored)) {
-            dest = ArchiveMemberPath::Resolve(target_, stored);
-            if (dest.isEmpty()) {
-                Fail(TRarResult::UnsafeName,
-                     QStringLiteral("%1: refused the member %2, whose name leads outside the target folder")
-                         .arg(a_.archiveName_, stored));
-            } else if (header->RedirType != 0) {
-                Fail(TRarResult::UnsafeName,
-                     QStringLiteral("%1: refused the member %2, which is a link").arg(a_.archiveName_, stored));
-            } else if (isDir) {
-                if (!QDir().mkpath(dest) || !ArchiveMemberPath::IsInside(target_, dest))
-                    Fail(TRarResult::CannotCreate,
-                         QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, dest));
-                else a_.extracted_ << stored;
-            } else {
-                const QString parent = QFileInfo(dest).absolutePath();
-                if (!QDir().mkpath(parent) || !ArchiveMemberPath::IsInside(target_, parent)) {
-                    Fail(TRarResult::CannotCreate,
-                         QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, parent));
-                } else {
-                    // A link left where the member goes would carry the write elsewhere.
-                    if (QFileInfo(dest).isSymLink()) QFile::remove(dest);
-                    operation = RAR_EXTRACT;
-                }
-            }
-        }
-
-        if (operation == RAR_EXTRACT && !WithinDeclaredLimits(*header, stored)) return false;
+        const int operation = PrepareDestination(stored, isDir, header->RedirType != 0, dest) ? RAR_EXTRACT : RAR_SKIP;
+        if (operation == RAR_EXTRACT &&
+            !WithinDeclaredLimits(
+                static_cast<qint64>((static_cast<quint64>(header->UnpSizeHigh) << 32) | header->UnpSize), stored))
+            return false;
         if (operation == RAR_EXTRACT && (header->Flags & RHDF_ENCRYPTED)) {
             // RARSetPassword decodes its bytes through the process locale, so only ASCII passes
             // safely; any other password is cleared here and handed over by OnLibraryMessage,
@@ -306,6 +303,138 @@ bool TRarExtraction::Walk(void* handle) {
         }
         if (operation == RAR_EXTRACT) a_.extracted_ << stored;
     }
+}
+
+bool TRarExtraction::PrepareDestination(const QString& stored, bool isDir, bool isLink, QString& dest) {
+    if (!Selected(stored)) return false;
+    dest = ArchiveMemberPath::Resolve(target_, stored);
+    if (dest.isEmpty()) {
+        Fail(TRarResult::UnsafeName,
+             QStringLiteral("%1: refused the member %2, whose name leads outside the target folder")
+                 .arg(a_.archiveName_, stored));
+        return false;
+    }
+    if (isLink) {
+        Fail(TRarResult::UnsafeName,
+             QStringLiteral("%1: refused the member %2, which is a link").arg(a_.archiveName_, stored));
+        return false;
+    }
+    if (isDir) {
+        if (!QDir().mkpath(dest) || !ArchiveMemberPath::IsInside(target_, dest))
+            Fail(TRarResult::CannotCreate,
+                 QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, dest));
+        else a_.extracted_ << stored;
+        return false;
+    }
+    const QString parent = QFileInfo(dest).absolutePath();
+    if (!QDir().mkpath(parent) || !ArchiveMemberPath::IsInside(target_, parent)) {
+        Fail(TRarResult::CannotCreate, QStringLiteral("%1: cannot create the folder %2").arg(a_.archiveName_, parent));
+        return false;
+    }
+    // A link left where the member goes would carry the write elsewhere.
+    if (QFileInfo(dest).isSymLink()) QFile::remove(dest);
+    return true;
+}
+
+bool TRarExtraction::UnpackStored(const Rar5StoredDirectory& directory) {
+    if (WalkStored(directory)) {
+        CheckFound(a_.filesToExtract_);
+        CheckFound(a_.requiredMembers_);
+    }
+    if (a_.result_ == TRarResult::TooLarge) DeleteWritten();
+    return a_.result_ == TRarResult::Ok;
+}
+
+namespace {
+
+struct StoredJob {
+    const Rar5StoredMember* member;
+    const Rar5KeyDerivation* keys;
+    QString dest;
+    Rar5MemberUnpacker::Outcome outcome = Rar5MemberUnpacker::Outcome::ReadError;
+};
+
+constexpr int kMostUnpackThreads = 4;
+constexpr std::int64_t kBytesPerThread = 1 << 20;  // below this a thread costs more than it saves
+
+// Every job unpacked, on a few threads when there is enough to share: the big members are dealt out
+// first, each to the thread with the fewest bytes so far.
+void RunJobs(const QString& archive, std::vector<StoredJob>& jobs) {
+    std::int64_t total = 0;
+    for (const StoredJob& job : jobs) total += job.member->unpackedSize;
+    const int threads = static_cast<int>(std::clamp<std::int64_t>(
+        std::min<std::int64_t>(total / kBytesPerThread, std::thread::hardware_concurrency()), 1, kMostUnpackThreads));
+    std::vector<std::vector<StoredJob*>> shares(static_cast<std::size_t>(threads));
+    std::vector<std::int64_t> load(static_cast<std::size_t>(threads), 0);
+    std::vector<StoredJob*> bySize;
+    for (StoredJob& job : jobs) bySize.push_back(&job);
+    std::stable_sort(bySize.begin(), bySize.end(), [](const StoredJob* a, const StoredJob* b) {
+        return a->member->unpackedSize > b->member->unpackedSize;
+    });
+    for (StoredJob* job : bySize) {
+        const auto least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        shares[least].push_back(job);
+        load[least] += job->member->unpackedSize + 4096;  // a file of its own costs too
+    }
+    auto work = [&archive](const std::vector<StoredJob*>& share) {
+        Rar5MemberUnpacker unpacker(archive);
+        for (StoredJob* job : share) job->outcome = unpacker.Unpack(*job->member, job->keys, job->dest);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < shares.size(); ++i) helpers.emplace_back(work, std::cref(shares[i]));
+    work(shares[0]);
+    for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace
+
+bool TRarExtraction::WalkStored(const Rar5StoredDirectory& directory) {
+    using Outcome = Rar5MemberUnpacker::Outcome;
+    // In archive order, as the library walks: names, folders, limits and passwords. Then the data,
+    // in parallel; then the outcomes, in archive order again, so that the first failure decides
+    // and nothing after it stays, as if the walk had ended there.
+    Rar5MemberUnpacker::Keys keys;
+    std::vector<StoredJob> jobs;
+    for (const Rar5StoredMember& member : directory.Members()) {
+        member_ = member.name;
+        asked_ = false;
+        seen_ << member.name;
+        QString dest;
+        if (!PrepareDestination(member.name, member.isDir, false, dest)) continue;
+        if (!WithinDeclaredLimits(member.unpackedSize, member.name)) return false;
+        const QString password = member.encrypted ? PasswordFor(member.name) : QString();
+        written_ << dest;
+        jobs.push_back({&member, keys.For(member, password), dest});
+    }
+    {
+        QFile archive(a_.archiveName_);
+        if (!archive.open(QIODevice::ReadOnly)) {
+            Fail(TRarResult::CannotOpen, QStringLiteral("%1: cannot open the archive").arg(a_.archiveName_));
+            return false;
+        }
+    }
+    RunJobs(a_.archiveName_, jobs);
+    bool failed = false;
+    for (const StoredJob& job : jobs) {
+        if (failed) {
+            if (job.outcome == Outcome::Ok) QFile::remove(job.dest);
+            continue;
+        }
+        if (job.outcome == Outcome::Ok) {
+            a_.extracted_ << job.member->name;
+            continue;
+        }
+        const int code = job.outcome == Outcome::WrongPassword     ? ERAR_BAD_PASSWORD
+                         : job.outcome == Outcome::MissingPassword ? ERAR_MISSING_PASSWORD
+                         : job.outcome == Outcome::BadData         ? ERAR_BAD_DATA
+                         : job.outcome == Outcome::ReadError       ? ERAR_EREAD
+                         : job.outcome == Outcome::CannotCreate    ? ERAR_ECREATE
+                                                                   : ERAR_EWRITE;
+        const Failure failure = FromLibrary(code, false);
+        Fail(failure.result, QStringLiteral("%1: %2 (member %3)").arg(a_.archiveName_, failure.text, job.member->name));
+        failed = true;
+    }
+    return !failed;
 }
 
 namespace {
@@ -472,8 +601,7 @@ bool TRarExtraction::UnpackInChild() {
     return a_.result_ == TRarResult::Ok;
 }
 
-bool TRarExtraction::WithinDeclaredLimits(const RARHeaderDataEx& header, const QString& stored) {
-    const qint64 declared = static_cast<qint64>((static_cast<quint64>(header.UnpSizeHigh) << 32) | header.UnpSize);
+bool TRarExtraction::WithinDeclaredLimits(qint64 declared, const QString& stored) {
     if (declared < 0 || declared > a_.memberLimit_) {
         Fail(TRarResult::TooLarge, QStringLiteral("%1: refused the member %2, which would unpack to %3 bytes, more "
                                                   "than the %4 bytes a member may have")

@@ -21,7 +21,8 @@ enum class TRarResult {
     Failed,          // anything else the library reports
 };
 
-// The game's RAR component over the vendor's libunrar: opens an archive, walks its
+// The game's RAR component over the vendor's libunrar (and our own reader of stored RAR 5 members, see
+// SetOwnReader): opens an archive, walks its
 // members and unpacks the selected ones into the target folder, each under its stored name. Members
 // are matched by their stored names ignoring case. Every encrypted member that is unpacked first
 // asks the password request for the password. Nothing is ever written outside the target folder.
@@ -61,6 +62,11 @@ public:
     // (Damaged) and what the child wrote is deleted. Off only where the library's crashes are
     // wanted in this process (the fuzzer).
     void SetIsolated(bool isolated) { isolated_ = isolated; }
+    // An archive whose members are all stored, as karvel-pack writes them, is read by our own
+    // reader (Rar5StoredDirectory, Rar5MemberUnpacker) in this process: no child, and AES with the
+    // processor's instructions, which the library lacks. Everything else goes to the library, and
+    // so does everything on a processor without them. Off only to compare the two.
+    void SetOwnReader(bool on) { ownReader_ = on; }
     // The most an isolated extraction may take, in milliseconds. A small archive can make the
     // library work for minutes (a key derivation of 2^24 rounds for each of its members takes about
     // ten seconds apiece); past the limit the child is ended and the extraction fails with Failed.
@@ -90,6 +96,7 @@ private:
     qint64 memberLimit_ = kDefaultMemberLimit;
     qint64 totalLimit_ = kDefaultTotalLimit;
     bool isolated_ = true;
+    bool ownReader_ = true;
     int timeLimitMs_ = kDefaultTimeLimitMs;
     TRarResult result_ = TRarResult::Ok;
     QString message_;

@@ -9,6 +9,7 @@
 #include <QtMath>
 
 #include "platform/HandlerGuard.h"
+#include "platform/TStartupTrace.h"
 #include "presentation/TMarkFrame.h"
 #include "presentation/TSkinCursors.h"
 
@@ -114,6 +115,7 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
             if (markPicture_.isNull()) TMarkFrame::Draw(painter, mark_);
             else painter.drawImage(mark_.topLeft(), markPicture_);
         }
+        TStartupTrace::FirstPaint();
     });
 }
 

@@ -8,9 +8,10 @@
 #include "PackagesTestSupport.h"
 #include "Rar5ArchiveWriter.h"
 #include "Rar5HeaderEncoder.h"
-#include "Rar5KeyDerivation.h"
+#include "platform/Rar5KeyDerivation.h"
 
 using namespace karvel::pack;
+using karvel::Rar5KeyDerivation;
 using karvel::test::FromHex;
 
 namespace {

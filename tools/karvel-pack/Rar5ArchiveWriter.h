@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "Rar5KeyDerivation.h"
+#include "platform/Rar5KeyDerivation.h"
 
 class QIODevice;
 

@@ -32,7 +32,7 @@ int Usage(QTextStream& err) {
            "\n"
            "  --password P     the packages' password (the game's package password by default)\n"
            "  --kdf-count N    the log2 of the key derivation's rounds, 0 to "
-        << karvel::pack::Rar5KeyDerivation::kMaxKdfCount
+        << karvel::Rar5KeyDerivation::kMaxKdfCount
         << " (15)\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n";
@@ -49,9 +49,9 @@ int Pack(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (arg == QLatin1String("--kdf-count")) {
             bool ok = false;
             const int count = i + 1 < args.size() ? args[i + 1].toInt(&ok) : -1;
-            if (!ok || count < 0 || count > karvel::pack::Rar5KeyDerivation::kMaxKdfCount) {
-                err << "karvel-pack: --kdf-count needs a number from 0 to "
-                    << karvel::pack::Rar5KeyDerivation::kMaxKdfCount << "\n";
+            if (!ok || count < 0 || count > karvel::Rar5KeyDerivation::kMaxKdfCount) {
+                err << "karvel-pack: --kdf-count needs a number from 0 to " << karvel::Rar5KeyDerivation::kMaxKdfCount
+                    << "\n";
                 return Usage(err);
             }
             options.kdfCount = count;

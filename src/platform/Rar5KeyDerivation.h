@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace karvel::pack {
+namespace karvel {
 
 // The keys that RAR 5.0 derives from a password and a salt: one PBKDF2-HMAC-SHA256 chain read after
 // n, n + 16 and n + 32 rounds (n = 2^kdfCount) gives the AES key, the key of the tweaked checksums
@@ -18,7 +18,10 @@ public:
     static constexpr int kMaxKdfCount = 24;        // unrar refuses more
     static constexpr int kMaxPasswordChars = 127;  // unrar reads no further
 
+    // Throws EGameError for a salt that is not 16 bytes or a KDF count outside 0 to kMaxKdfCount.
     Rar5KeyDerivation(const QString& password, const QByteArray& salt, int kdfCount = kDefaultKdfCount);
+    // The same from the password's bytes as unrar keys them (PasswordBytes).
+    Rar5KeyDerivation(const QByteArray& passwordBytes, const QByteArray& salt, int kdfCount);
 
     const QByteArray& AesKey() const { return aesKey_; }
     const QByteArray& HashKey() const { return hashKey_; }
@@ -42,4 +45,4 @@ private:
     QByteArray checkSource_;
 };
 
-}  // namespace karvel::pack
+}  // namespace karvel
