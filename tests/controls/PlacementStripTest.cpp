@@ -50,7 +50,8 @@ protected:
                                    p = fleet.pictures;
                                    return static_cast<int>(n.size());
                                },
-                               [this](const QString& type) { return !fleet.placedTypes.contains(type); }});
+                               [this](const QString& type) { return !fleet.placedTypes.contains(type); },
+                               {}});
         strip_.SetPackageFolder(dir.path());
         std::array<QPoint, 8> positions;
         for (int i = 0; i < 8; ++i) positions[static_cast<size_t>(i)] = QPoint(20 + i * 40, 75);

@@ -120,7 +120,8 @@ TEST(StandardSkin, MainWindowControlsDrawOnTheBackground) {
                               p = pictures;
                               return static_cast<int>(n.size());
                           },
-                          [](const QString&) { return true; }});
+                          [](const QString&) { return true; },
+                          {}});
     strip.SetPackageFolder(SkinDir());
     std::array<QPoint, 8> positions;
     for (int i = 0; i < 8; ++i)

@@ -417,8 +417,9 @@ TEST_F(LoopbackGame, ACopyPlayedByKeysShowsTheSameCellsOnBoth) {
                                          row * field.CellHeight() + field.CellHeight() / 2);
             // The fixture's object frames are (frame, 200, ...); the sea is not.
             if (!cell || !cell->Object()) {
-                if (!loser.Human().ShotList().contains(TPole::CellText(row, column)))
+                if (!loser.Human().ShotList().contains(TPole::CellText(row, column))) {
                     EXPECT_NE(qGreen(p), 200) << "sea at " << row << "," << column;
+                }
                 continue;
             }
             if (cell->Object()->IsMine() || cell->Object()->PartState(cell->ObjectPart()) != ssIntact) continue;
