@@ -8,19 +8,19 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <poll.h>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/Aes256CbcDecryptor.h"
 #include "platform/ArchiveMemberPath.h"
+#include "platform/PipeRecords.h"
 #include "platform/Rar5KeyDerivation.h"
 #include "platform/Rar5MemberUnpacker.h"
 #include "platform/Rar5StoredDirectory.h"
+#include "platform/Rar5StoredJobs.h"
 
 // The vendor's header expects the Windows type names; on Unix its own definitions of them hang on
 // _UNIX, which we do not set, so that its macros stay out of everything else.
@@ -345,56 +345,13 @@ bool TRarExtraction::UnpackStored(const Rar5StoredDirectory& directory) {
     return a_.result_ == TRarResult::Ok;
 }
 
-namespace {
-
-struct StoredJob {
-    const Rar5StoredMember* member;
-    const Rar5KeyDerivation* keys;
-    QString dest;
-    Rar5MemberUnpacker::Outcome outcome = Rar5MemberUnpacker::Outcome::ReadError;
-};
-
-constexpr int kMostUnpackThreads = 4;
-constexpr std::int64_t kBytesPerThread = 1 << 20;  // below this a thread costs more than it saves
-
-// Every job unpacked, on a few threads when there is enough to share: the big members are dealt out
-// first, each to the thread with the fewest bytes so far.
-void RunJobs(const QString& archive, std::vector<StoredJob>& jobs) {
-    std::int64_t total = 0;
-    for (const StoredJob& job : jobs) total += job.member->unpackedSize;
-    const int threads = static_cast<int>(std::clamp<std::int64_t>(
-        std::min<std::int64_t>(total / kBytesPerThread, std::thread::hardware_concurrency()), 1, kMostUnpackThreads));
-    std::vector<std::vector<StoredJob*>> shares(static_cast<std::size_t>(threads));
-    std::vector<std::int64_t> load(static_cast<std::size_t>(threads), 0);
-    std::vector<StoredJob*> bySize;
-    for (StoredJob& job : jobs) bySize.push_back(&job);
-    std::stable_sort(bySize.begin(), bySize.end(), [](const StoredJob* a, const StoredJob* b) {
-        return a->member->unpackedSize > b->member->unpackedSize;
-    });
-    for (StoredJob* job : bySize) {
-        const auto least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-        shares[least].push_back(job);
-        load[least] += job->member->unpackedSize + 4096;  // a file of its own costs too
-    }
-    auto work = [&archive](const std::vector<StoredJob*>& share) {
-        Rar5MemberUnpacker unpacker(archive);
-        for (StoredJob* job : share) job->outcome = unpacker.Unpack(*job->member, job->keys, job->dest);
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < shares.size(); ++i) helpers.emplace_back(work, std::cref(shares[i]));
-    work(shares[0]);
-    for (std::thread& helper : helpers) helper.join();
-}
-
-}  // namespace
-
 bool TRarExtraction::WalkStored(const Rar5StoredDirectory& directory) {
     using Outcome = Rar5MemberUnpacker::Outcome;
     // In archive order, as the library walks: names, folders, limits and passwords. Then the data,
     // in parallel; then the outcomes, in archive order again, so that the first failure decides
     // and nothing after it stays, as if the walk had ended there.
     Rar5MemberUnpacker::Keys keys;
-    std::vector<StoredJob> jobs;
+    std::vector<Rar5StoredJob> jobs;
     for (const Rar5StoredMember& member : directory.Members()) {
         member_ = member.name;
         asked_ = false;
@@ -413,9 +370,9 @@ bool TRarExtraction::WalkStored(const Rar5StoredDirectory& directory) {
             return false;
         }
     }
-    RunJobs(a_.archiveName_, jobs);
+    UnpackStoredJobs(a_.archiveName_, jobs);
     bool failed = false;
-    for (const StoredJob& job : jobs) {
+    for (const Rar5StoredJob& job : jobs) {
         if (failed) {
             if (job.outcome == Outcome::Ok) QFile::remove(job.dest);
             continue;
@@ -437,21 +394,6 @@ bool TRarExtraction::WalkStored(const Rar5StoredDirectory& directory) {
     return !failed;
 }
 
-namespace {
-
-// A record on the pipe: its kind, the length of its text, the text in UTF-8.
-void WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t done = ::write(fd, data, size);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;
-        data += done;
-        size -= static_cast<size_t>(done);
-    }
-}
-
-}  // namespace
-
 void TRarExtraction::Report(char kind, const QString& text) const {
     if (report_ < 0) return;
     const QByteArray bytes = text.toUtf8();
@@ -466,34 +408,6 @@ namespace {
 
 // A record names a member or carries a message: never more than this.
 constexpr quint32 kMaxRecordBytes = 1u << 20;
-
-// The parent's read: like ReadAll, but it gives up at the deadline (a library caught in a loop or
-// in key derivations without end, or a child stuck after the fork), so the game never waits long.
-bool ReadFromChild(int fd, char* data, size_t size, const QDeadlineTimer& deadline) {
-    while (size > 0) {
-        pollfd ready{fd, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled <= 0) return false;
-        const ssize_t got = ::read(fd, data, size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        data += got;
-        size -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t got = ::read(fd, data, size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        data += got;
-        size -= static_cast<size_t>(got);
-    }
-    return true;
-}
 
 }  // namespace
 
