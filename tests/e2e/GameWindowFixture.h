@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "ModalClicker.h"
@@ -211,6 +212,29 @@ protected:
         bool clickedWhileWaiting = false;
     };
 
+    // The first of the targets neither tried nor shot yet, marked as tried.
+    std::optional<Cell> NextTarget(const std::vector<Cell>& targets, QSet<QString>& tried) {
+        const auto next = std::find_if(targets.begin(), targets.end(), [&](Cell c) {
+            const QString text = TPole::CellText(c.row, c.column);
+            return !tried.contains(text) && !Human().ShotList().contains(text);
+        });
+        if (next == targets.end()) return std::nullopt;
+        tried.insert(TPole::CellText(next->row, next->column));
+        return *next;
+    }
+
+    // An own ship part still intact, to sink after a mine.
+    std::optional<Cell> IntactOwnPart() {
+        const std::vector<Cell> own = CellsOf(0);
+        const auto intact = std::find_if(own.begin(), own.end(), [&](Cell c) {
+            const TPoleCell* cell = Field().Cell(c.row, c.column);
+            const TKVShipGameObject* ship = cell->Object();
+            return ship && !ship->IsMine() && ship->PartState(cell->ObjectPart()) == ssIntact;
+        });
+        if (intact == own.end()) return std::nullopt;
+        return *intact;
+    }
+
     // Plays until both sides are in "Game over" after a result message: the human shoots the
     // targets in order, then every other enemy cell, never one shot before; after a mine it
     // sinks an own ship part; otherwise game time runs.
@@ -230,25 +254,16 @@ protected:
                 break;
             }
             if (Human().GetStage() == psAttack) {
-                const auto next = std::find_if(targets.begin(), targets.end(), [&](Cell c) {
-                    const QString text = TPole::CellText(c.row, c.column);
-                    return !tried.contains(text) && !Human().ShotList().contains(text);
-                });
-                if (next == targets.end()) {
+                const std::optional<Cell> next = NextTarget(targets, tried);
+                if (!next) {
                     ADD_FAILURE() << "every enemy cell shot and the game goes on";
                     break;
                 }
-                tried.insert(TPole::CellText(next->row, next->column));
                 ClickCell(*next);
                 ++counts.shots;
             } else if (Human().GetStage() == psKillOwnShip) {
-                const std::vector<Cell> own = CellsOf(0);
-                const auto intact = std::find_if(own.begin(), own.end(), [&](Cell c) {
-                    const TPoleCell* cell = Field().Cell(c.row, c.column);
-                    const TKVShipGameObject* ship = cell->Object();
-                    return ship && !ship->IsMine() && ship->PartState(cell->ObjectPart()) == ssIntact;
-                });
-                if (intact == own.end()) {
+                const std::optional<Cell> intact = IntactOwnPart();
+                if (!intact) {
                     ADD_FAILURE() << "after a mine no own ship part is left to sink";
                     break;
                 }

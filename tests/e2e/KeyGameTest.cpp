@@ -94,15 +94,11 @@ protected:
                 break;
             }
             if (Human().GetStage() == psAttack) {
-                const auto next = std::find_if(targets.begin(), targets.end(), [&](Cell c) {
-                    const QString text = TPole::CellText(c.row, c.column);
-                    return !tried.contains(text) && !Human().ShotList().contains(text);
-                });
-                if (next == targets.end()) {
+                const std::optional<Cell> next = NextTarget(targets, tried);
+                if (!next) {
                     ADD_FAILURE() << "every enemy cell shot and the game goes on";
                     break;
                 }
-                tried.insert(TPole::CellText(next->row, next->column));
                 if (!WalkTo(*next)) {
                     ADD_FAILURE() << "the cursor cannot reach " << next->row << "," << next->column;
                     break;
@@ -110,13 +106,8 @@ protected:
                 if (keyShots == 3) KeySender::Shot(QStringLiteral("attack-cursor") + shotSuffix_);
                 Key(keyShots++ % 2 ? Qt::Key_Return : Qt::Key_Space);
             } else if (Human().GetStage() == psKillOwnShip) {
-                const std::vector<Cell> own = CellsOf(0);
-                const auto intact = std::find_if(own.begin(), own.end(), [&](Cell c) {
-                    const TPoleCell* cell = Field().Cell(c.row, c.column);
-                    const TKVShipGameObject* ship = cell->Object();
-                    return ship && !ship->IsMine() && ship->PartState(cell->ObjectPart()) == ssIntact;
-                });
-                if (intact == own.end() || !WalkTo(*intact)) {
+                const std::optional<Cell> intact = IntactOwnPart();
+                if (!intact || !WalkTo(*intact)) {
                     ADD_FAILURE() << "after a mine no own ship part can be reached";
                     break;
                 }
