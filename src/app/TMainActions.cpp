@@ -94,7 +94,8 @@ TMainActions::TMainActions(QWidget* window) : QObject(window) {
     HelpPopupMenu->addAction(DownloadSkinsAction);
     HelpPopupMenu->addAction(DownloadSoundsAction);
     HelpPopupMenu->addSeparator();
-    OtherProgramsItem = HelpPopupMenu->addMenu(MenuIcon(QStyle::SP_ComputerIcon), QStringLiteral("Other programs"));
+    OtherProgramsItem = HelpPopupMenu->addMenu(QStringLiteral("Other programs"));
+    pendingIcons_.push_back({OtherProgramsItem->menuAction(), QStyle::SP_ComputerIcon});
     for (const TWebLinks::TLink& link : TWebLinks::OtherPrograms()) {
         QAction* item = OtherProgramsItem->addAction(link.title);
         item->setData(link.address);

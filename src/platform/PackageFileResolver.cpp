@@ -55,9 +55,12 @@ Resolution ResolveSteps(const QString& packageDir, const QString& name) {
     const QString root = QDir::cleanPath(packageDir);
     Resolution result;
     QString current = root;
+    bool throughLink = false;
     for (const QString& step : steps) {
         const QString exact = current + QLatin1Char('/') + step;
-        if (QFileInfo::exists(exact)) {
+        const QFileInfo exactInfo(exact);
+        if (exactInfo.exists()) {
+            throughLink = throughLink || exactInfo.isSymLink();
             current = exact;
             continue;
         }
@@ -65,13 +68,18 @@ Resolution ResolveSteps(const QString& packageDir, const QString& name) {
         if (found.isEmpty()) return {};
         result.ignoredCase = result.ignoredCase || found != step;
         current += QLatin1Char('/') + found;
+        throughLink = throughLink || QFileInfo(current).isSymLink();
     }
-    // A link inside the package may still lead out of it; what it leads to must lie inside too.
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-    const QString canonical = QFileInfo(current).canonicalFilePath();
-    if (canonicalRoot.isEmpty() || canonical.isEmpty()) return {};
-    const QString prefix = canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
-    if (!canonical.startsWith(prefix)) return {};
+    // Steps without "..", none of them a link, stay inside the folder as written. A link inside
+    // the package may still lead out of it: what it leads to must lie inside too.
+    if (throughLink) {
+        const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+        const QString canonical = QFileInfo(current).canonicalFilePath();
+        if (canonicalRoot.isEmpty() || canonical.isEmpty()) return {};
+        const QString prefix =
+            canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
+        if (!canonical.startsWith(prefix)) return {};
+    }
     result.path = current;
     return result;
 }
