@@ -178,7 +178,9 @@ bool TMainForm::FormCreate() {
     tray_ = std::make_unique<TTrayIcon>(actions_->TrayPopupMenu);
     tray_->SetOnRestore([this] { RestoreFromTray(); });
     tray_->Show();
-    setWindowIcon(TTrayIcon::ProgramIcon());
+    // Eight sizes of picture to decode, which the window system needs no sooner than the window.
+    // The program's icon goes to every window, also those (the dialogs) made before it is set.
+    paintBox_->SetOnFirstPaint([] { QApplication::setWindowIcon(TTrayIcon::ProgramIcon()); });
 
     controller_ = std::make_unique<TGameController>(*this, scheduler_, *settings_);
     strip_->SetOnRepaintField([this] { controller_->GameField().RedrawField(); });

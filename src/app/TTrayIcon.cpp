@@ -14,14 +14,14 @@ TTrayIcon::TTrayIcon(QMenu* contextMenu, QObject* parent) : QObject(parent), men
 TTrayIcon::~TTrayIcon() = default;
 
 QIcon TTrayIcon::ProgramIcon() {
-    QIcon icon = QIcon::fromTheme(QStringLiteral("karvel"));
-    if (!icon.isNull()) return icon;
+    QIcon icon;
     const QString hicolor = QDir::cleanPath(TAppPaths::DataDir() + QStringLiteral("../icons/hicolor"));
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString file = QStringLiteral("%1/%2x%2/apps/karvel.png").arg(hicolor).arg(size);
         if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));
     }
-    return icon;
+    if (!icon.isNull()) return icon;
+    return QIcon::fromTheme(QStringLiteral("karvel"));
 }
 
 void TTrayIcon::Show() {

@@ -30,8 +30,10 @@ public:
     // True while an icon really sits in a notification area.
     bool IsShown() const;
 
-    // The program's icon: the installed theme icon "karvel", else the icons beside the data folder
-    // (share/icons/hicolor, in the build tree as in an install).
+    // The program's icon: the icons beside the data folder (share/icons/hicolor, in the build tree
+    // as in an install, which is where the desktop's theme would find them too), else the theme
+    // icon "karvel". Reading the desktop's theme costs more than the rest of the window's commands,
+    // so it waits until there is nothing of our own.
     static QIcon ProgramIcon();
 
     // What the notification area reports; public so the activation rules can be exercised headless.

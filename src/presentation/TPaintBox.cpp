@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 #include <QtMath>
 
@@ -116,6 +117,10 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
             else painter.drawImage(mark_.topLeft(), markPicture_);
         }
         TStartupTrace::FirstPaint();
+        if (onFirstPaint_) {
+            QTimer::singleShot(0, this, [handler = std::move(onFirstPaint_)] { Guarded(handler); });
+            onFirstPaint_ = nullptr;
+        }
     });
 }
 

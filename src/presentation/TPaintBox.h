@@ -29,6 +29,9 @@ public:
     void SetOnMouseMove(MoveHandler handler) { onMove_ = std::move(handler); }
     void SetOnMouseDown(ButtonHandler handler) { onDown_ = std::move(handler); }
     void SetOnMouseUp(ButtonHandler handler) { onUp_ = std::move(handler); }
+    // Runs once, on the event loop's turn after the first paint: for what the window can do
+    // without until the player sees it.
+    void SetOnFirstPaint(std::function<void()> handler) { onFirstPaint_ = std::move(handler); }
 
     // The cursor from a slot of the skin cursors (not owned; without them, the arrow).
     void SetCursors(TSkinCursors* cursors) { cursors_ = cursors; }
@@ -71,6 +74,7 @@ private:
     MoveHandler onMove_;
     ButtonHandler onDown_;
     ButtonHandler onUp_;
+    std::function<void()> onFirstPaint_;
 };
 
 }  // namespace karvel

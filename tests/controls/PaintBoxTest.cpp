@@ -106,3 +106,22 @@ TEST(PaintBox, HintsArePlainTextAndCursorsComeFromSlots) {
     EXPECT_EQ(cursors.AppliedSlot(), 12);
     EXPECT_EQ(box.cursor().shape(), Qt::ArrowCursor);
 }
+
+TEST(PaintBox, TheFirstPaintHandlerRunsOnceOnTheNextTurnAfterThePaint) {
+    EnsureApplication();
+    QImage screen = Filled(20, 20, qRgb(0, 0, 120));
+    TPaintBox box;
+    box.resize(20, 20);
+    box.SetScreen(&screen);
+    int calls = 0;
+    box.SetOnFirstPaint([&calls] { ++calls; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0) << "nothing before the first paint";
+    box.grab();
+    EXPECT_EQ(calls, 0) << "not inside the paint";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    box.grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1) << "once only";
+}
