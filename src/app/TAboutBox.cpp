@@ -307,6 +307,11 @@ void TAboutBox::paintEvent(QPaintEvent*) {
     });
 }
 
+void TAboutBox::hideEvent(QHideEvent* event) {
+    picture_ = QPixmap();
+    QDialog::hideEvent(event);
+}
+
 void TAboutBox::mouseReleaseEvent(QMouseEvent* event) {
     Guarded([&] {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) close();

@@ -41,6 +41,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The picture is painted anew each time the box shows: a hidden box (the splash that has gone,
+    // "About..." closed) keeps nothing of it.
+    void hideEvent(QHideEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -52,7 +55,7 @@ private:
     QLabel* version_ = nullptr;
     QLabel* webLink_ = nullptr;
     QLabel* mailLink_ = nullptr;
-    QPixmap picture_;
+    QPixmap picture_;  // while shown
     TUrlOpener opener_;
 };
 
