@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <QWindow>
 
-
 namespace karvel {
 
 TDragMask::TDragMask(QObject* parent) : QObject(parent) {

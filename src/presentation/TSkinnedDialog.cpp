@@ -31,6 +31,8 @@ void TSkinnedDialog::ApplyFrame(const TDialogFrameSkin& frame) {
 void TSkinnedDialog::LoadBackground(const QString& file) {
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
     background_ = TSkinPicture::Open(file);
+    // An open dialog shows the new skin at once; a closed one decodes when it opens.
+    if (isVisible()) background_.Image();
     update();
 }
 
@@ -60,6 +62,7 @@ void TSkinnedDialog::keyPressEvent(QKeyEvent* event) {
 
 void TSkinnedDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    background_.Image();
     if (skinPicturesWaiting_) {
         skinPicturesWaiting_ = false;
         ShowSkinPictures();
