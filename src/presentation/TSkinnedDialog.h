@@ -26,8 +26,8 @@ public:
 
     explicit TSkinnedDialog(QWidget* parent = nullptr);
 
-    // Background (only when its file exists), drag mask (required: EFOpenError when it cannot be
-    // loaded), then the window shape. The elements come after, in the caller's ApplySkin. A dialog
+    // Background (only when its file exists), drag mask (required: EFOpenError when it is no
+    // picture), then the window shape. The elements come after, in the caller's ApplySkin. A dialog
     // may take one skin after another, also while it is open.
     void ApplyFrame(const TDialogFrameSkin& frame);
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "DialogTestBed.h"
@@ -36,7 +37,9 @@ QString CutShort(SkinFiles& files, const QString& name, QSize size) {
 
 class DialogPictures : public ::testing::Test {
 protected:
-    void SetUp() override { SetShapeMessageHandler([](const QString&) {}); }
+    void SetUp() override {
+        SetShapeMessageHandler([](const QString&) {});
+    }
     void TearDown() override { SetShapeMessageHandler({}); }
     SkinFiles files;
 };
@@ -144,6 +147,8 @@ TEST_F(DialogPictures, NoPictureStopsTheSkinAtOnceAndPixelsThatDoNotDecodeLeaveT
         if (e.element == "icons") {
             EXPECT_TRUE(form.InfoImage()->pixmap().isNull());
         }
+        QTest::mouseClick(form.OkPicButton(), Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(form.result(), TSkinnedDialog::kResultYes) << e.element;
     }
 }
 
