@@ -97,11 +97,11 @@ TDialogPicButton* TSettingsForm::NewButton(void (TSettingsForm::*handler)()) {
 
 void TSettingsForm::ApplySkin(const TSetupSkin& skin) {
     ApplyFrame(skin.frame);
-    networkPicture_ = LoadPicture(skin.networkPictureFile);
-    internetPicture_ = LoadPicture(skin.internetPictureFile);
-    partImage_->setGeometry(QRect(skin.partPlace, networkPicture_.size()));
-    // The picture of the mode shown, also when the dialog is open while a skin loads.
-    ShowPart(Shown(internetOn_) ? internetPicture_ : networkPicture_);
+    networkPicture_ = TSkinPicture::Open(skin.networkPictureFile);
+    internetPicture_ = TSkinPicture::Open(skin.internetPictureFile);
+    partImage_->setGeometry(QRect(skin.partPlace, networkPicture_.Size()));
+    // The old skin's picture goes now; the new one shows with the dialog.
+    partImage_->clear();
     ApplyEditSkin(nameEdit_, skin.playerName);
     ApplyEditSkin(ipEdit_, skin.address);
     ApplyEditSkin(gameTypeCombo_, skin.gameType);
@@ -121,9 +121,15 @@ void TSettingsForm::ApplySkin(const TSetupSkin& skin) {
     okButton_->ApplySkin(skin.ok.place, skin.ok.spritesFile);
     helpButton_->ApplySkin(skin.help.place, skin.help.spritesFile);
     cancelButton_->ApplySkin(skin.cancel.place, skin.cancel.spritesFile);
+    SkinPicturesChanged();
 }
 
-void TSettingsForm::ShowPart(const QImage& picture) { partImage_->setPixmap(QPixmap::fromImage(picture)); }
+// The picture of the mode shown, also when the dialog is open while a skin loads.
+void TSettingsForm::ShowSkinPictures() { ShowPart(Shown(internetOn_) ? internetPicture_ : networkPicture_); }
+
+void TSettingsForm::ShowPart(const TSkinPicture& picture) {
+    partImage_->setPixmap(QPixmap::fromImage(picture.Image()));
+}
 
 int TSettingsForm::ShowSettings(const QStringList& gameTypeNames, int gameTypeIndex, const QString& name,
                                 int rightPlayerType, bool isInternet, const QString& address, bool isMaster,

@@ -114,10 +114,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void ShowSkinPictures() override;
 
 private:
     TDialogPicButton* NewButton(void (TSettingsForm::*handler)());
-    void ShowPart(const QImage& picture);
+    void ShowPart(const TSkinPicture& picture);
     void ShowNameHint();
 
     QLineEdit* nameEdit_;
@@ -128,7 +129,7 @@ private:
     TDialogPicButton *computerOn_, *computerOff_, *networkOn_, *networkOff_, *internetOn_, *internetOff_;
     TDialogPicButton *waitingOn_, *waitingOff_, *masterOn_, *masterOff_, *searchOn_, *searchOff_;
     TDialogPicButton *okButton_, *helpButton_, *cancelButton_;
-    QImage networkPicture_, internetPicture_;
+    TSkinPicture networkPicture_, internetPicture_;
     std::vector<TPlayerListRow> rows_;
     QString nameHint_;
 

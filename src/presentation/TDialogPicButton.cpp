@@ -20,13 +20,25 @@ void TDialogPicButton::LoadPicture(const QString& spritesFile) {
 }
 
 void TDialogPicButton::SetPicture(const QImage& strip) {
-    const QImage rgb = strip.convertToFormat(QImage::Format_RGB32);
+    waiting_ = TSkinPicture();
+    cellSize_ = CellSizeOf(strip.size());
+    MakeCells(strip);
+    resize(cellSize_);
+    update();
+}
+
+QSize TDialogPicButton::CellSizeOf(QSize strip) {
     // The cell width is the picture's width over four to the nearest pixel, a half going to the
     // even neighbour.
-    int cellWidth = rgb.width() / 4;
-    const int rest = rgb.width() % 4;
+    int cellWidth = strip.width() / 4;
+    const int rest = strip.width() % 4;
     if (rest > 2 || (rest == 2 && (cellWidth & 1))) ++cellWidth;
-    cellSize_ = QSize(cellWidth, rgb.height());
+    return {cellWidth, strip.height()};
+}
+
+void TDialogPicButton::MakeCells(const QImage& strip) const {
+    const QImage rgb = strip.convertToFormat(QImage::Format_RGB32);
+    const int cellWidth = CellSizeOf(rgb.size()).width();
     const QRgb key = rgb.isNull() ? 0 : rgb.pixel(0, 0);
     for (int i = 0; i < 4; ++i) {
         QImage cell = rgb.copy(i * cellWidth, 0, cellWidth, rgb.height()).convertToFormat(QImage::Format_ARGB32);
@@ -37,13 +49,37 @@ void TDialogPicButton::SetPicture(const QImage& strip) {
         }
         cells_[i] = cell;
     }
-    resize(cellSize_);
-    update();
 }
 
 void TDialogPicButton::ApplySkin(QPoint place, const QString& spritesFile) {
     move(place);
-    LoadPicture(spritesFile);
+    TSkinPicture picture = TSkinPicture::Open(spritesFile);
+    // Nothing of the previous skin stays, and nothing of this one is decoded before it shows.
+    waiting_ = std::move(picture);
+    for (QImage& cell : cells_) cell = QImage();
+    cellSize_ = CellSizeOf(waiting_.Size());
+    resize(cellSize_);
+    if (isVisible()) DecodeWaiting();
+    update();
+}
+
+void TDialogPicButton::DecodeWaiting() const {
+    if (waiting_.IsNull()) return;
+    // The size came from the header; pixels that did not decode leave the button blank, still
+    // clickable where the skin put it.
+    const QImage strip = waiting_.Image();
+    waiting_ = TSkinPicture();
+    if (!strip.isNull()) MakeCells(strip);
+}
+
+const QImage& TDialogPicButton::Cell(int index) const {
+    DecodeWaiting();
+    return cells_[index];
+}
+
+void TDialogPicButton::showEvent(QShowEvent* event) {
+    DecodeWaiting();
+    QWidget::showEvent(event);
 }
 
 TDialogPicButton::State TDialogPicButton::CurrentState() const { return isEnabled() ? state_ : Disabled; }
@@ -55,7 +91,7 @@ void TDialogPicButton::SetState(State state) {
 }
 
 void TDialogPicButton::paintEvent(QPaintEvent*) {
-    const QImage& cell = cells_[CurrentState()];
+    const QImage& cell = Cell(CurrentState());
     if (cell.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

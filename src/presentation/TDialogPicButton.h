@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "presentation/TSkinPicture.h"
+
 namespace karvel {
 
 // The four-state picture button of the skinned dialogs. Its picture holds four equal cells side
@@ -19,15 +21,20 @@ public:
 
     explicit TDialogPicButton(QWidget* parent = nullptr);
 
-    // Raises EFOpenError when the picture cannot be loaded.
+    // Decodes the picture now; raises EFOpenError when it cannot be loaded.
     void LoadPicture(const QString& spritesFile);
     void SetPicture(const QImage& strip);
-    // Moves to (left, top) and loads the picture, as the skins give both together.
+    // Moves to (left, top) and takes the picture, as the skins give both together. The button
+    // takes its size from the picture's header at once (EFOpenError when it is no picture) and
+    // decodes the pixels when it is first shown, at once when it is on screen.
     void ApplySkin(QPoint place, const QString& spritesFile);
+    // Whether a picture given by ApplySkin is still to be decoded.
+    bool PictureWaiting() const { return !waiting_.IsNull(); }
 
     // The cell shown now: Disabled whenever the widget is disabled.
     State CurrentState() const;
-    const QImage& Cell(int index) const { return cells_[index]; }
+    // One cell's pixels (a waiting picture is decoded first).
+    const QImage& Cell(int index) const;
     QSize CellSize() const { return cellSize_; }
 
 signals:
@@ -35,6 +42,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -48,8 +56,12 @@ protected:
 
 private:
     void SetState(State state);
+    static QSize CellSizeOf(QSize strip);
+    void MakeCells(const QImage& strip) const;
+    void DecodeWaiting() const;
 
-    QImage cells_[4];
+    mutable TSkinPicture waiting_;
+    mutable QImage cells_[4];
     QSize cellSize_;
     State state_ = Normal;
     bool held_ = false;       // the left button went down on us and is still down

@@ -6,8 +6,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/GameError.h"
-
 namespace karvel {
 
 TDragMask::TDragMask(QObject* parent) : QObject(parent) {
@@ -15,14 +13,25 @@ TDragMask::TDragMask(QObject* parent) : QObject(parent) {
 }
 
 void TDragMask::Load(const QString& maskFile, QPoint offset) {
-    QImage mask(maskFile);
-    if (mask.isNull()) throw EFOpenError(maskFile);
-    SetMask(mask, offset);
+    TSkinPicture picture = TSkinPicture::Open(maskFile);
+    waiting_ = std::move(picture);
+    mask_ = QImage();
+    offset_ = offset;
 }
 
 void TDragMask::SetMask(const QImage& mask, QPoint offset) {
+    waiting_ = TSkinPicture();
     mask_ = mask.convertToFormat(QImage::Format_RGB32);
     offset_ = offset;
+}
+
+const QImage& TDragMask::Mask() const {
+    if (!waiting_.IsNull()) {
+        // A mask whose pixels do not decode drags nothing: the window is all client area.
+        mask_ = waiting_.Image().convertToFormat(QImage::Format_RGB32);
+        waiting_ = TSkinPicture();
+    }
+    return mask_;
 }
 
 void TDragMask::Install(QWidget* widget) {
@@ -32,8 +41,9 @@ void TDragMask::Install(QWidget* widget) {
 
 bool TDragMask::IsCaption(QPoint clientPoint) const {
     const QPoint p = clientPoint - offset_;
-    if (!mask_.valid(p)) return false;
-    return (mask_.pixel(p) & 0xFFFFFF) == 0;
+    const QImage& mask = Mask();
+    if (!mask.valid(p)) return false;
+    return (mask.pixel(p) & 0xFFFFFF) == 0;
 }
 
 bool TDragMask::eventFilter(QObject* watched, QEvent* event) {

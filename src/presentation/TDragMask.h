@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "presentation/TSkinPicture.h"
+
 class QWidget;
 class QWindow;
 
@@ -27,11 +29,13 @@ public:
 
     explicit TDragMask(QObject* parent = nullptr);
 
-    // Raises EFOpenError when the picture cannot be loaded.
+    // Checks the picture's header (EFOpenError when it is no picture); its pixels are decoded at
+    // the first press or the first look at the mask.
     void Load(const QString& maskFile, QPoint offset = {});
     void SetMask(const QImage& mask, QPoint offset = {});
     void SetOffset(QPoint offset) { offset_ = offset; }
-    const QImage& Mask() const { return mask_; }
+    const QImage& Mask() const;
+    bool MaskWaiting() const { return !waiting_.IsNull(); }
     QPoint Offset() const { return offset_; }
 
     // Watches `widget` from now on; the window moved is widget->window().
@@ -47,7 +51,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QImage mask_;
+    mutable TSkinPicture waiting_;
+    mutable QImage mask_;
     QPoint offset_;
     SystemMove systemMove_;
     QPointer<QWidget> window_;

@@ -40,23 +40,32 @@ void TInformationForm::keyPressEvent(QKeyEvent* event) {
 void TInformationForm::ApplySkin(const TInformationSkin& skin) {
     ApplyFrame(skin.frame);
     const bool haveIcons = QFileInfo(skin.iconsFile).isFile();
-    if (haveIcons) iconStrip_ = LoadPicture(skin.iconsFile);
-    infoImage_->setGeometry(skin.iconPlace.x(), skin.iconPlace.y(), iconStrip_.width() / kIconCells,
-                            iconStrip_.height());
+    if (haveIcons) iconStrip_ = TSkinPicture::Open(skin.iconsFile);
+    const QSize strip = iconStrip_.Size();
+    infoImage_->setGeometry(skin.iconPlace.x(), skin.iconPlace.y(), strip.width() / kIconCells, strip.height());
     infoLabel_->ApplySkin(skin.text);
     okButton_->ApplySkin(skin.ok.place, skin.ok.spritesFile);
     cancelButton_->ApplySkin(skin.cancel.place, skin.cancel.spritesFile);
+    if (haveIcons) SkinPicturesChanged();
+}
+
+void TInformationForm::ShowSkinPictures() {
     // Until the first message the box shows the strip from its left edge.
-    if (haveIcons) infoImage_->setPixmap(QPixmap::fromImage(iconStrip_));
+    if (iconCell_ < 0 || !ShowIconCell()) infoImage_->setPixmap(QPixmap::fromImage(IconStrip()));
+}
+
+bool TInformationForm::ShowIconCell() {
+    const QImage& strip = IconStrip();
+    if (strip.isNull() || iconCell_ < 0 || iconCell_ >= kIconCells) return false;
+    const int w = strip.width() / kIconCells;
+    infoImage_->setPixmap(QPixmap::fromImage(strip.copy(iconCell_ * w, 0, w, strip.height())));
+    return true;
 }
 
 void TInformationForm::Prepare(const QString& text, int iconCell, bool cancelUsable) {
     infoLabel_->SetText(text);
     iconCell_ = iconCell;
-    if (!iconStrip_.isNull() && iconCell >= 0 && iconCell < kIconCells) {
-        const int w = iconStrip_.width() / kIconCells;
-        infoImage_->setPixmap(QPixmap::fromImage(iconStrip_.copy(iconCell * w, 0, w, iconStrip_.height())));
-    }
+    ShowIconCell();
     cancelButton_->setEnabled(cancelUsable);
     // Each message starts with OK focused, whatever the last one was answered with.
     okButton_->setFocus(Qt::OtherFocusReason);

@@ -43,17 +43,22 @@ public:
     TDialogPicButton* CancelPicButton() const { return cancelButton_; }
     // The cell shown since the last Execute, -1 before (the whole strip then shows).
     int IconCell() const { return iconCell_; }
-    const QImage& IconStrip() const { return iconStrip_; }
+    // The strip's pixels (decoded at the first call after a skin).
+    const QImage& IconStrip() const { return iconStrip_.Image(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void ShowSkinPictures() override;
 
 private:
+    // The message's cell of the strip in the icon box; false when there is none to show.
+    bool ShowIconCell();
+
     QLabel* infoImage_;
     TShadowLabel* infoLabel_;
     TDialogPicButton* okButton_;
     TDialogPicButton* cancelButton_;
-    QImage iconStrip_;
+    TSkinPicture iconStrip_;
     int iconCell_ = -1;
 };
 

@@ -52,8 +52,8 @@ void TPackageChooserForm::ApplyCommonSkin(const TDialogFrameSkin& frame, QPoint 
     cancelButton_->ApplySkin(cancel.place, cancel.spritesFile);
     previewFile_ = PackageFileResolver::PathFor(packageDir_, kind_.previewName);
     // An open dialog keeps the picture of the package it shows the path of; the next opening
-    // shows the new current package's.
-    if (isHidden()) ShowPicture(previewFile_);
+    // decodes the new current package's (PrepareCommon), a closed one holds none meanwhile.
+    if (isHidden()) ShowPicture(QString());
 }
 
 void TPackageChooserForm::PrepareCommon(const QString& currentPath) {

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "platform/GameError.h"
 #include "presentation/TDialogPicButton.h"
 #include "presentation/TShadowLabel.h"
 #include "presentation/TWindowShape.h"
@@ -21,7 +20,7 @@ TSkinnedDialog::TSkinnedDialog(QWidget* parent)
 void TSkinnedDialog::ApplyFrame(const TDialogFrameSkin& frame) {
     // A dialog takes every skin in place, so nothing of the previous skin may stay: a skin without
     // a background or a shape shows none.
-    background_ = QImage();
+    background_ = TSkinPicture();
     clearMask();
     update();
     LoadBackground(frame.backgroundFile);
@@ -31,14 +30,15 @@ void TSkinnedDialog::ApplyFrame(const TDialogFrameSkin& frame) {
 
 void TSkinnedDialog::LoadBackground(const QString& file) {
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
-    background_ = LoadPicture(file);
+    background_ = TSkinPicture::Open(file);
+    // An open dialog shows the new skin at once; a closed one decodes when it opens.
+    if (isVisible()) background_.Image();
     update();
 }
 
-QImage TSkinnedDialog::LoadPicture(const QString& file) {
-    QImage picture(file);
-    if (picture.isNull()) throw EFOpenError(file);
-    return picture;
+void TSkinnedDialog::SkinPicturesChanged() {
+    skinPicturesWaiting_ = !isVisible();
+    if (!skinPicturesWaiting_) ShowSkinPictures();
 }
 
 void TSkinnedDialog::reject() { done(kResultCancel); }
@@ -62,6 +62,11 @@ void TSkinnedDialog::keyPressEvent(QKeyEvent* event) {
 
 void TSkinnedDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    background_.Image();
+    if (skinPicturesWaiting_) {
+        skinPicturesWaiting_ = false;
+        ShowSkinPictures();
+    }
     if (defaultTakesFocus_ && defaultButton_ && defaultButton_->isVisibleTo(this) && defaultButton_->isEnabled())
         defaultButton_->setFocus(Qt::OtherFocusReason);
 }
@@ -83,10 +88,11 @@ void TSkinnedDialog::ApplyEditSkin(QWidget* edit, const TEditSkin& skin) {
 
 void TSkinnedDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    if (background_.isNull()) return;
+    const QImage& background = Background();
+    if (background.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(0, 0, background_);
+    painter.drawImage(0, 0, background);
 }
 
 void TSkinnedDialog::CentreOver(const QWidget* window) {

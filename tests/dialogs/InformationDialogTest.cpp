@@ -300,6 +300,7 @@ TEST(InformationForm, StripShowsFromItsLeftEdgeUntilTheFirstMessage) {
     TInformationForm form;
     form.ApplySkin(files.Information());
     EXPECT_EQ(form.InfoImage()->geometry(), QRect(10, 40, 10, 10));  // one cell of the 70 x 10 strip
+    form.show();
     EXPECT_EQ(form.InfoImage()->grab().toImage().pixelColor(5, 5), SkinFiles::IconColour(0));
     form.Prepare("x", 4, false);
     EXPECT_EQ(form.InfoImage()->grab().toImage().pixelColor(5, 5), SkinFiles::IconColour(4));
