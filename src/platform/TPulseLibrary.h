@@ -1,45 +1,45 @@
 #pragma once
 
+#include <memory>
 #include <pulse/context.h>
 #include <pulse/operation.h>
 #include <pulse/proplist.h>
 #include <pulse/sample.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
-#include <memory>
 #include <string>
 
 // Every function of the PulseAudio client library that the game calls, without its "pa_" prefix.
-#define KARVEL_PULSE_FUNCTIONS(X)                                                               \
-    X(context_connect)                                                                          \
-    X(context_disconnect)                                                                       \
-    X(context_get_state)                                                                        \
-    X(context_new_with_proplist)                                                                \
-    X(context_set_state_callback)                                                               \
-    X(context_unref)                                                                            \
-    X(operation_cancel)                                                                         \
-    X(operation_unref)                                                                          \
-    X(proplist_free)                                                                            \
-    X(proplist_new)                                                                             \
-    X(proplist_sets)                                                                            \
-    X(sample_spec_valid)                                                                        \
-    X(stream_connect_playback)                                                                  \
-    X(stream_cork)                                                                              \
-    X(stream_disconnect)                                                                        \
-    X(stream_drain)                                                                             \
-    X(stream_flush)                                                                             \
-    X(stream_get_state)                                                                         \
-    X(stream_new)                                                                               \
-    X(stream_set_state_callback)                                                                \
-    X(stream_set_write_callback)                                                                \
-    X(stream_unref)                                                                             \
-    X(stream_write)                                                                             \
-    X(threaded_mainloop_free)                                                                   \
-    X(threaded_mainloop_get_api)                                                                \
-    X(threaded_mainloop_lock)                                                                   \
-    X(threaded_mainloop_new)                                                                    \
-    X(threaded_mainloop_start)                                                                  \
-    X(threaded_mainloop_stop)                                                                   \
+#define KARVEL_PULSE_FUNCTIONS(X) \
+    X(context_connect)            \
+    X(context_disconnect)         \
+    X(context_get_state)          \
+    X(context_new_with_proplist)  \
+    X(context_set_state_callback) \
+    X(context_unref)              \
+    X(operation_cancel)           \
+    X(operation_unref)            \
+    X(proplist_free)              \
+    X(proplist_new)               \
+    X(proplist_sets)              \
+    X(sample_spec_valid)          \
+    X(stream_connect_playback)    \
+    X(stream_cork)                \
+    X(stream_disconnect)          \
+    X(stream_drain)               \
+    X(stream_flush)               \
+    X(stream_get_state)           \
+    X(stream_new)                 \
+    X(stream_set_state_callback)  \
+    X(stream_set_write_callback)  \
+    X(stream_unref)               \
+    X(stream_write)               \
+    X(threaded_mainloop_free)     \
+    X(threaded_mainloop_get_api)  \
+    X(threaded_mainloop_lock)     \
+    X(threaded_mainloop_new)      \
+    X(threaded_mainloop_start)    \
+    X(threaded_mainloop_stop)     \
     X(threaded_mainloop_unlock)
 
 namespace karvel {
