@@ -3,11 +3,8 @@
 #include <QApplication>
 #include <algorithm>
 #include <optional>
-#include <pulse/context.h>
-#include <pulse/proplist.h>
-#include <pulse/stream.h>
-#include <pulse/thread-mainloop.h>
 
+#include "platform/TPulseLibrary.h"
 #include "platform/TWaveFile.h"
 
 namespace karvel {
@@ -27,12 +24,15 @@ namespace {
 // Lock scope over the loop; never used inside a callback, which holds the lock already.
 class TLoopLock {
 public:
-    explicit TLoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~TLoopLock() { pa_threaded_mainloop_unlock(loop_); }
+    TLoopLock(const TPulseLibrary& pa, pa_threaded_mainloop* loop) : pa_(pa), loop_(loop) {
+        pa_.threaded_mainloop_lock(loop_);
+    }
+    ~TLoopLock() { pa_.threaded_mainloop_unlock(loop_); }
     TLoopLock(const TLoopLock&) = delete;
     TLoopLock& operator=(const TLoopLock&) = delete;
 
 private:
+    const TPulseLibrary& pa_;
     pa_threaded_mainloop* loop_;
 };
 
@@ -40,12 +40,12 @@ bool Settled(int state) {
     return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(static_cast<pa_context_state_t>(state));
 }
 
-std::optional<pa_sample_spec> SpecOf(const TWaveFile& wave) {
+std::optional<pa_sample_spec> SpecOf(const TPulseLibrary& pa, const TWaveFile& wave) {
     pa_sample_spec spec;
     spec.format = wave.BitsPerSample() == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16NE;
     spec.rate = static_cast<uint32_t>(wave.SampleRate());
     spec.channels = static_cast<uint8_t>(wave.Channels());
-    if (!pa_sample_spec_valid(&spec)) return std::nullopt;  // a rate the server cannot take
+    if (!pa.sample_spec_valid(&spec)) return std::nullopt;  // a rate the server cannot take
     return spec;
 }
 
@@ -56,25 +56,27 @@ std::optional<pa_sample_spec> SpecOf(const TWaveFile& wave) {
 void TPulseSoundBackEnd::ReleaseStream(TCue* cue) {
     pa_stream* stream = cue->stream;
     if (!stream) return;
+    const TPulseLibrary& pa = *cue->owner->pa_;
     if (cue->drain) {
-        pa_operation_cancel(cue->drain);
-        pa_operation_unref(cue->drain);
+        pa.operation_cancel(cue->drain);
+        pa.operation_unref(cue->drain);
         cue->drain = nullptr;
     }
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
-    pa_stream_set_write_callback(stream, nullptr, nullptr);
-    if (pa_stream_get_state(stream) == PA_STREAM_READY) {
-        if (pa_operation* op = pa_stream_cork(stream, 1, nullptr, nullptr)) pa_operation_unref(op);
-        if (pa_operation* op = pa_stream_flush(stream, nullptr, nullptr)) pa_operation_unref(op);
+    pa.stream_set_state_callback(stream, nullptr, nullptr);
+    pa.stream_set_write_callback(stream, nullptr, nullptr);
+    if (pa.stream_get_state(stream) == PA_STREAM_READY) {
+        if (pa_operation* op = pa.stream_cork(stream, 1, nullptr, nullptr)) pa.operation_unref(op);
+        if (pa_operation* op = pa.stream_flush(stream, nullptr, nullptr)) pa.operation_unref(op);
     }
-    if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
+    if (pa.stream_get_state(stream) == PA_STREAM_CREATING) {
         // The server has not answered yet and a stream cannot be withdrawn before it has: it is
         // withdrawn the moment it is ready. It gets no samples meanwhile, so it is never heard.
-        pa_stream_set_state_callback(stream, OnOrphanState, nullptr);
-    } else if (pa_stream_get_state(stream) == PA_STREAM_READY) {
-        pa_stream_disconnect(stream);
+        // The orphan may outlive this back-end; the library's table it is handed never goes.
+        pa.stream_set_state_callback(stream, OnOrphanState, const_cast<TPulseLibrary*>(&pa));
+    } else if (pa.stream_get_state(stream) == PA_STREAM_READY) {
+        pa.stream_disconnect(stream);
     }
-    pa_stream_unref(stream);  // the library keeps an orphan until its answer has come
+    pa.stream_unref(stream);  // the library keeps an orphan until its answer has come
     cue->stream = nullptr;
 }
 
@@ -86,42 +88,47 @@ void TPulseSoundBackEnd::CloseCueLocked() {
     delete cue;
 }
 
-void TPulseSoundBackEnd::OnOrphanState(pa_stream* stream, void*) {
-    if (pa_stream_get_state(stream) == PA_STREAM_READY) pa_stream_disconnect(stream);
+void TPulseSoundBackEnd::OnOrphanState(pa_stream* stream, void* library) {
+    const auto& pa = *static_cast<const TPulseLibrary*>(library);
+    if (pa.stream_get_state(stream) == PA_STREAM_READY) pa.stream_disconnect(stream);
 }
 
 // A stream that fails (the server went away, or refused the format) is dropped; the next cue finds
 // out whether the connection is still good.
 void TPulseSoundBackEnd::OnStreamState(pa_stream* stream, void* userdata) {
     auto* cue = static_cast<TCue*>(userdata);
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) && cue->owner->cue_ == cue) cue->owner->CloseCueLocked();
+    if (!PA_STREAM_IS_GOOD(cue->owner->pa_->stream_get_state(stream)) && cue->owner->cue_ == cue)
+        cue->owner->CloseCueLocked();
 }
 
 // Feeds the server what it asks for, straight from the samples in memory; once all is given, asks
 // to be told when it has been played out, so that an idle game holds no stream open.
 void TPulseSoundBackEnd::OnWritable(pa_stream* stream, size_t bytes, void* userdata) {
     auto* cue = static_cast<TCue*>(userdata);
+    const TPulseLibrary& pa = *cue->owner->pa_;
     const auto left = static_cast<size_t>(cue->samples.size() - cue->written);
     const size_t chunk = std::min(bytes, left);
     if (chunk > 0) {
-        if (pa_stream_write(stream, cue->samples.constData() + cue->written, chunk, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+        if (pa.stream_write(stream, cue->samples.constData() + cue->written, chunk, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
             if (cue->owner->cue_ == cue) cue->owner->CloseCueLocked();
             return;
         }
         cue->written += static_cast<qsizetype>(chunk);
     }
-    if (cue->written == cue->samples.size() && !cue->drain) cue->drain = pa_stream_drain(stream, OnDrained, cue);
+    if (cue->written == cue->samples.size() && !cue->drain) cue->drain = pa.stream_drain(stream, OnDrained, cue);
 }
 
 void TPulseSoundBackEnd::OnDrained(pa_stream*, int, void* userdata) {
     auto* cue = static_cast<TCue*>(userdata);
     // The library still holds this operation while it calls us: ours is dropped, not cancelled.
-    pa_operation_unref(cue->drain);
+    cue->owner->pa_->operation_unref(cue->drain);
     cue->drain = nullptr;
     if (cue->owner->cue_ == cue) cue->owner->CloseCueLocked();
 }
 
-TPulseSoundBackEnd::TPulseSoundBackEnd() = default;
+TPulseSoundBackEnd::TPulseSoundBackEnd() : TPulseSoundBackEnd(TPulseLibrary::kName) {}
+
+TPulseSoundBackEnd::TPulseSoundBackEnd(std::string libraryName) : libraryName_(std::move(libraryName)) {}
 
 TPulseSoundBackEnd::~TPulseSoundBackEnd() { Disconnect(); }
 
@@ -129,7 +136,7 @@ void TPulseSoundBackEnd::OnContextState(pa_context* context, void* self) {
     auto* backEnd = static_cast<TPulseSoundBackEnd*>(self);
     {
         std::lock_guard<std::mutex> hold(backEnd->stateMutex_);
-        backEnd->state_ = pa_context_get_state(context);
+        backEnd->state_ = backEnd->pa_->context_get_state(context);
     }
     backEnd->stateChanged_.notify_all();
 }
@@ -141,7 +148,7 @@ bool TPulseSoundBackEnd::IsConnected() const {
 
 bool TPulseSoundBackEnd::IsSounding() const {
     if (!loop_) return false;
-    TLoopLock lock(loop_);
+    TLoopLock lock(*pa_, loop_);
     return cue_ != nullptr;
 }
 
@@ -155,13 +162,14 @@ bool TPulseSoundBackEnd::EnsureConnected() {
     lastAttempt_ = now;
     lastAttemptWaitedOut_ = false;
 
-    loop_ = pa_threaded_mainloop_new();
+    const TPulseLibrary& pa = *pa_;
+    loop_ = pa.threaded_mainloop_new();
     if (!loop_) return false;
-    pa_proplist* props = pa_proplist_new();
-    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Karvel");
-    pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "event");
-    context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Karvel", props);
-    pa_proplist_free(props);
+    pa_proplist* props = pa.proplist_new();
+    pa.proplist_sets(props, PA_PROP_APPLICATION_NAME, "Karvel");
+    pa.proplist_sets(props, PA_PROP_MEDIA_ROLE, "event");
+    context_ = pa.context_new_with_proplist(pa.threaded_mainloop_get_api(loop_), "Karvel", props);
+    pa.proplist_free(props);
     if (!context_) {
         Disconnect();
         return false;
@@ -170,10 +178,10 @@ bool TPulseSoundBackEnd::EnsureConnected() {
         std::lock_guard<std::mutex> hold(stateMutex_);
         state_ = PA_CONTEXT_UNCONNECTED;
     }
-    pa_context_set_state_callback(context_, &TPulseSoundBackEnd::OnContextState, this);
+    pa.context_set_state_callback(context_, &TPulseSoundBackEnd::OnContextState, this);
     // No thread runs the loop yet, so no lock is needed to connect. Never start a server of our own.
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_) < 0) {
+    if (pa.context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa.threaded_mainloop_start(loop_) < 0) {
         Disconnect();
         return false;
     }
@@ -189,17 +197,18 @@ bool TPulseSoundBackEnd::EnsureConnected() {
 
 void TPulseSoundBackEnd::Disconnect() {
     if (!loop_) return;
+    const TPulseLibrary& pa = *pa_;
     if (context_) {
-        TLoopLock lock(loop_);
+        TLoopLock lock(pa, loop_);
         CloseCueLocked();
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        if (PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        pa.context_set_state_callback(context_, nullptr, nullptr);
+        if (PA_CONTEXT_IS_GOOD(pa.context_get_state(context_))) pa.context_disconnect(context_);
+        pa.context_unref(context_);
         context_ = nullptr;
     }
     // The loop thread is stopped without the lock (it takes the lock to see that it must stop).
-    pa_threaded_mainloop_stop(loop_);
-    pa_threaded_mainloop_free(loop_);
+    pa.threaded_mainloop_stop(loop_);
+    pa.threaded_mainloop_free(loop_);
     loop_ = nullptr;
     std::lock_guard<std::mutex> hold(stateMutex_);
     state_ = PA_CONTEXT_UNCONNECTED;
@@ -208,18 +217,21 @@ void TPulseSoundBackEnd::Disconnect() {
 void TPulseSoundBackEnd::Play(const TWaveFile& wave, const QString&) {
     Stop();
     if (wave.Samples().isEmpty()) return;
-    const std::optional<pa_sample_spec> spec = SpecOf(wave);
+    if (!pa_) pa_ = TPulseLibrary::Shared(libraryName_);
+    if (!pa_) return;  // no sound library on this system: silence, as without a server
+    const std::optional<pa_sample_spec> spec = SpecOf(*pa_, wave);
     if (!spec || !EnsureConnected()) return;
 
-    TLoopLock lock(loop_);
+    const TPulseLibrary& pa = *pa_;
+    TLoopLock lock(pa, loop_);
     auto cue = std::make_unique<TCue>();
     cue->owner = this;
     cue->samples = wave.Samples();
-    cue->stream = pa_stream_new(context_, "cue", &*spec, nullptr);
+    cue->stream = pa.stream_new(context_, "cue", &*spec, nullptr);
     if (!cue->stream) return;
-    pa_stream_set_state_callback(cue->stream, OnStreamState, cue.get());
-    pa_stream_set_write_callback(cue->stream, OnWritable, cue.get());
-    if (pa_stream_connect_playback(cue->stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
+    pa.stream_set_state_callback(cue->stream, OnStreamState, cue.get());
+    pa.stream_set_write_callback(cue->stream, OnWritable, cue.get());
+    if (pa.stream_connect_playback(cue->stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
         ReleaseStream(cue.get());
         return;
     }
@@ -228,7 +240,7 @@ void TPulseSoundBackEnd::Play(const TWaveFile& wave, const QString&) {
 
 void TPulseSoundBackEnd::Stop() {
     if (!loop_) return;
-    TLoopLock lock(loop_);
+    TLoopLock lock(*pa_, loop_);
     CloseCueLocked();
 }
 

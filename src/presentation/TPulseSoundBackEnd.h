@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 
 #include "presentation/TSoundPlayer.h"
 
@@ -13,11 +14,15 @@ struct pa_stream;
 
 namespace karvel {
 
-// The game's own back-end, straight on the PulseAudio client library (a PipeWire desktop answers
-// the same protocol). The cue comes read and checked by TWaveFile and is fed from memory to one playback stream
-// in the file's own format; a new cue or Stop() drops that stream at once. The back-end owns its
-// event loop thread, its connection and its stream, and its destructor ends all three, so nothing
-// of the sound library runs or is torn down behind its back at exit.
+class TPulseLibrary;
+
+// The game's own back-end, on the PulseAudio client library (a PipeWire desktop answers the same
+// protocol), which TPulseLibrary loads at the first cue that has something to play; a system
+// without that library is silent, as one without a server. The cue comes read and checked by
+// TWaveFile and is fed from memory to one playback stream in the file's own format; a new cue or
+// Stop() drops that stream at once. The back-end owns its event loop thread, its connection and its
+// stream, and its destructor ends all three, so nothing of the sound library runs or is torn down
+// behind its back at exit.
 //
 // Connecting never waits longer than kConnectWait; no server (or a slow one) means silence. A server
 // that refuses at once (none is running, or it has just gone away) is tried again at the next cue,
@@ -29,6 +34,8 @@ public:
     static constexpr std::chrono::seconds kRetryInterval{5};
 
     TPulseSoundBackEnd();
+    // With the client library of that file name in place of the system's.
+    explicit TPulseSoundBackEnd(std::string libraryName);
     ~TPulseSoundBackEnd() override;
     TPulseSoundBackEnd(const TPulseSoundBackEnd&) = delete;
     TPulseSoundBackEnd& operator=(const TPulseSoundBackEnd&) = delete;
@@ -56,8 +63,10 @@ private:
     static void OnStreamState(pa_stream* stream, void* cue);
     static void OnWritable(pa_stream* stream, size_t bytes, void* cue);
     static void OnDrained(pa_stream* stream, int success, void* cue);
-    static void OnOrphanState(pa_stream* stream, void*);
+    static void OnOrphanState(pa_stream* stream, void* library);
 
+    std::string libraryName_;
+    const TPulseLibrary* pa_ = nullptr;  // loaded at the first cue; set whenever loop_ is
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     TCue* cue_ = nullptr;  // guarded by the loop's lock

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "KarvelVersion.h"
+#include "platform/TPulseLibrary.h"
 
 namespace karvel::test {
 namespace {
@@ -79,6 +80,30 @@ TEST(ReleaseFiles, TheBuildDependenciesFollowTheInstallScript) {
         if (package == QLatin1String("libjpeg62-turbo-dev")) package = QStringLiteral("libjpeg-dev");
         EXPECT_TRUE(buildDepends.contains(package)) << package.toStdString() << " is not in Build-Depends";
     }
+}
+
+// The game loads its sound library by file name at the first cue, out of dpkg-shlibdeps' sight: the
+// package that holds that file is named in the game package's Depends by hand.
+TEST(ReleaseFiles, TheGamePackageDependsOnTheSoundLibraryItLoads) {
+    const QString dpkgQuery = QStandardPaths::findExecutable(QStringLiteral("dpkg-query"));
+    if (dpkgQuery.isEmpty()) GTEST_SKIP() << "no dpkg-query: not a Debian system";
+    QProcess query;
+    query.start(dpkgQuery, {QStringLiteral("-S"), QStringLiteral("*/") + QLatin1String(TPulseLibrary::kName)});
+    ASSERT_TRUE(query.waitForFinished(30000));
+    const QString found = QString::fromLocal8Bit(query.readAllStandardOutput());
+    // "libpulse0:amd64: /usr/lib/x86_64-linux-gnu/libpulse.so.0"
+    const QString owner = found.section(QLatin1Char(':'), 0, 0).trimmed();
+    ASSERT_FALSE(owner.isEmpty()) << "no package holds " << TPulseLibrary::kName;
+
+    const QString control = Read(QStringLiteral(KARVEL_SOURCE_DIR "/debian/control"));
+    QSet<QString> depends;
+    for (QString entry :
+         Captured(control, R"re(\nPackage: karvel\n(?:.*\n)*?Depends:((?:\n .*)*))re").split(QLatin1Char(','))) {
+        entry = entry.section(QLatin1Char('('), 0, 0).trimmed();
+        if (!entry.isEmpty()) depends.insert(entry);
+    }
+    ASSERT_TRUE(depends.contains(QStringLiteral("${shlibs:Depends}"))) << control.toStdString();
+    EXPECT_TRUE(depends.contains(owner)) << owner.toStdString() << " is not in the game package's Depends";
 }
 
 // What the software centres and the menus read passes their own validators, where those are installed

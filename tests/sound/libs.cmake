@@ -31,3 +31,10 @@ add_test(NAME sound.ChurnLetsTheProgramExit
   COMMAND ${target} --gtest_filter=RealSoundBackEnd.ChurnsThroughCuesAndLetsTheProgramExit)
 set_tests_properties(sound.ChurnLetsTheProgramExit PROPERTIES
   LABELS ${label} TIMEOUT 20 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${test_properties})
+
+# A library with all but one of the sound library's functions, for the loader's all-or-nothing rule.
+add_library(karvel_test_partial_pulse SHARED ${dir}/partial/PartialPulseLibrary.cpp)
+set_target_properties(karvel_test_partial_pulse PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(${target} karvel_test_partial_pulse)
+target_compile_definitions(${target} PRIVATE
+  KARVEL_PARTIAL_PULSE_LIBRARY="$<TARGET_FILE:karvel_test_partial_pulse>")
