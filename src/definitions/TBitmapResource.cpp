@@ -1,12 +1,12 @@
 #include "definitions/TBitmapResource.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <cmath>
 
 #include "definitions/BmpChannelBits.h"
 #include "definitions/SystemColours.h"
 #include "platform/GameError.h"
+#include "platform/TBmpPicture.h"
 
 namespace karvel {
 
@@ -20,12 +20,10 @@ const QImage& NullImage() {
 // The sheet and the depth its file stores, from one opening of the file.
 QImage ReadSheet(const QString& path, bool wantBits, TChannelBits& bits) {
     QFile file(path);
-    // Qt's own reader also tries the name with a picture suffix added when the file cannot be
-    // opened; a sheet found that way loads as it always did.
-    if (!file.open(QIODevice::ReadOnly)) return QImage(path);
+    // Qt's reader decides what a name that cannot be opened still finds.
+    if (!file.open(QIODevice::ReadOnly)) return TBmpPicture::Read(path);
     if (wantBits) bits = BmpChannelBits(file.peek(kBmpChannelHeaderSize));
-    QImageReader reader(&file);
-    return reader.read();
+    return TBmpPicture::Read(file);
 }
 
 // Frames are views into the sheet; each holds a reference to it, so a copy of a frame stays good

@@ -5,6 +5,7 @@
 
 #include "platform/GameError.h"
 #include "platform/HandlerGuard.h"
+#include "platform/TBmpPicture.h"
 #include "presentation/TDrawingArea.h"
 #include "presentation/TMarkFrame.h"
 
@@ -60,7 +61,7 @@ QRect TMainGraphics::ScreenRect() const {
 
 bool TMainGraphics::LoadBackground(const QString& path) {
     QImage picture;
-    if (QFileInfo(path).isFile()) picture.load(path);
+    if (QFileInfo(path).isFile()) picture = TBmpPicture::Read(path);
     if (picture.isNull()) {
         const QString message = QStringLiteral("Error: Can't found background image:") + path;
         if (showMessage_) showMessage_(message);
@@ -149,7 +150,7 @@ void TMainGraphics::Restore(const QRect& rect) { CopyToScreen(rect); }
 
 void TMainGraphics::ShowOverlay(int left, int top, const QString& path) {
     QImage picture;
-    if (QFileInfo(path).isFile()) picture.load(path);
+    if (QFileInfo(path).isFile()) picture = TBmpPicture::Read(path);
     if (picture.isNull()) throw EFOpenError(path);
     picture = picture.convertToFormat(kSurfaceFormat);
     savedLeft_ = left;
