@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "platform/GameError.h"
+#include "platform/TBmpPicture.h"
 
 namespace karvel {
 
@@ -15,7 +16,7 @@ TDragMask::TDragMask(QObject* parent) : QObject(parent) {
 }
 
 void TDragMask::Load(const QString& maskFile, QPoint offset) {
-    QImage mask(maskFile);
+    const QImage mask = TBmpPicture::Read(maskFile);
     if (mask.isNull()) throw EFOpenError(maskFile);
     SetMask(mask, offset);
 }
