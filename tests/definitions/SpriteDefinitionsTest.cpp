@@ -64,7 +64,8 @@ TEST(TBitmapResource, RowsAndColumnsAreRoundedAndAFramePastTheSheetIsClear) {
         const TBitmapResource row(QStringLiteral("wide"), 32, 32, dir.Path(), 0);
         kept = row.Frame(1);
     }
-    EXPECT_EQ(kept.pixel(5, 5), qRgb(10, 0, 0));
+    // Read here rather than through Qt, so that the sanitizer build sees a read of freed pixels.
+    EXPECT_EQ(reinterpret_cast<const QRgb*>(kept.constScanLine(5))[5], qRgb(10, 0, 0));
 }
 
 TEST(TBitmapResource, MaskColourBecomesTransparentAndZeroDrawsEveryPixel) {
