@@ -10,7 +10,7 @@ KARVEL_FUZZ_TARGET(bitmap) {
     const int frameHeight = data[1] % 80;
     fuzz::WriteScratch(QStringLiteral("pic.bmp"), data + 2, size - 2);
     try {
-        TBitmapResource bitmap(QStringLiteral("pic.bmp"), frameWidth, frameHeight, fuzz::ScratchDir() + "/", 0xff00ff);
+        TBitmapResource bitmap(QStringLiteral("pic"), frameWidth, frameHeight, fuzz::ScratchDir() + "/", 0xff00ff);
         for (int i = 0; i < bitmap.Count(); ++i) (void)bitmap.Frame(i);
     } catch (const EGameError&) {}
     return 0;

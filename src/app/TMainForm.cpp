@@ -143,7 +143,7 @@ bool TMainForm::FormCreate() {
     paintBox_->setGeometry(0, 0, width(), height());
     graphics_ = std::make_unique<TMainGraphics>(paintBox_, height(), width());
     graphics_->SetMessageHandler([this](const QString& text) { ShowMessage(text); });
-    paintBox_->SetScreen(graphics_->Screen());
+    paintBox_->SetScreen(graphics_->ShownScreen());
     paintBox_->SetOnMouseMove([this](int x, int y) { Guarded([&] { input_->MouseMove(x, y); }); });
     paintBox_->SetOnMouseDown([this](int b, int x, int y) { Guarded([&] { input_->MouseDown(x, y, b); }); });
     paintBox_->SetOnMouseUp([this](int b, int x, int y) { Guarded([&] { input_->MouseUp(x, y, b); }); });

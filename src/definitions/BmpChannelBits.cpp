@@ -1,6 +1,5 @@
 #include "definitions/BmpChannelBits.h"
 
-#include <QFile>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -25,11 +24,10 @@ int MaskBits(std::uint32_t mask) { return std::min(std::popcount(mask), 8); }
 
 }  // namespace
 
-TChannelBits BmpChannelBits(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    // The masks of a bit-field file follow a 40-byte header and sit at the same place in the longer ones.
-    const QByteArray head = file.read(kFileHeaderSize + kInfoHeaderSize + 12);
+// The masks of a bit-field file follow a 40-byte header and sit at the same place in the longer ones.
+static_assert(kBmpChannelHeaderSize == kFileHeaderSize + kInfoHeaderSize + 12);
+
+TChannelBits BmpChannelBits(const QByteArray& head) {
     if (head.size() < kFileHeaderSize + kCoreHeaderSize || head[0] != 'B' || head[1] != 'M') return {};
     const std::uint32_t infoSize = Le(head, kFileHeaderSize, 4);
     if (infoSize < kInfoHeaderSize || head.size() < kFileHeaderSize + kInfoHeaderSize)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 namespace karvel {
 
@@ -11,8 +11,12 @@ struct TChannelBits {
     int red = 8, green = 8, blue = 8;
 };
 
-// 5-5-5 for a plain 16-bit file, the counts of its masks for one with bit fields, 8-8-8 for every
-// other depth, for a file that is not a BMP and for one that cannot be read or is cut short.
-TChannelBits BmpChannelBits(const QString& path);
+// How many bytes from the start of a file BmpChannelBits looks at.
+inline constexpr qint64 kBmpChannelHeaderSize = 14 + 40 + 12;
+
+// From the first kBmpChannelHeaderSize bytes of a file (fewer for a short one): 5-5-5 for a plain
+// 16-bit file, the counts of its masks for one with bit fields, 8-8-8 for every other depth, for a
+// file that is not a BMP and for one that is cut short.
+TChannelBits BmpChannelBits(const QByteArray& head);
 
 }  // namespace karvel

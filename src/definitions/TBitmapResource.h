@@ -18,6 +18,9 @@ public:
     // Loads name + ".bmp" below folder, found as SkinBitmapFileName finds it; raises EFOpenError
     // when it cannot be loaded or the frame size is not positive.
     TBitmapResource(const QString& name, int frameWidth, int frameHeight, const QString& folder, TColour maskColour);
+    // The same for a sheet whose file the caller has already found.
+    static TBitmapResource FromFile(const QString& name, const QString& path, int frameWidth, int frameHeight,
+                                    TColour maskColour);
 
     const QString& Name() const { return name_; }
     int Count() const { return static_cast<int>(frames_.size()); }
@@ -27,12 +30,14 @@ public:
     int FrameHeight() const { return frameHeight_; }
     TColour MaskColour() const { return maskColour_; }
 
-    // Null image for a frame number outside the sheet.
+    // Null image for a frame number outside the sheet. A frame shares the sheet's pixels.
     const QImage& Frame(int index) const;
     // Draws frame `index` with its top-left corner at (x, y); nothing for a frame outside the sheet.
     void Draw(QPainter& painter, int x, int y, int index) const;
 
 private:
+    TBitmapResource(const QString& name, const QString& path, int frameWidth, int frameHeight, TColour maskColour);
+
     QString name_;
     int frameWidth_, frameHeight_;
     TColour maskColour_;

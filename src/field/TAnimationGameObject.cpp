@@ -1,5 +1,7 @@
 #include "field/TAnimationGameObject.h"
 
+#include <algorithm>
+
 namespace karvel {
 
 TAnimationGameObject::TAnimationGameObject(TScheduler& scheduler, const QString& name, int partCount,
@@ -9,7 +11,8 @@ TAnimationGameObject::TAnimationGameObject(TScheduler& scheduler, const QString&
     : TGameObject(scheduler, otAnimation, name, partCount, shapeText, QString(), QString(), nullptr, frames,
                   kFrameInterval),
       sprite_(sprite),
-      reliefTypes_(QLatin1Char(',') + reliefTypes + QLatin1Char(',')) {}
+      reliefTypes_(QLatin1Char(',') + reliefTypes + QLatin1Char(',')),
+      scratchRows_(static_cast<std::size_t>(std::max(PartCount(), 1))) {}
 
 TAnimationGameObject::~TAnimationGameObject() = default;
 

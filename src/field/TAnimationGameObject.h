@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "field/TGameObject.h"
 
@@ -26,8 +27,8 @@ public:
 
 private:
     TAnimationSpriteConfigurationParameters sprite_;
-    QString reliefTypes_;  // ",1,2," so a search for ",1," finds whole numbers only
-    TFrameRows scratchRows_{};
+    QString reliefTypes_;                 // ",1,2," so a search for ",1," finds whole numbers only
+    std::vector<TFrameRow> scratchRows_;  // one per part
 };
 
 }  // namespace karvel

@@ -1,5 +1,7 @@
 #include "field/TGameObject.h"
 
+#include <algorithm>
+
 #include "definitions/ValueConversions.h"
 #include "field/TPole.h"
 #include "field/TPoleCell.h"
@@ -41,8 +43,18 @@ TGameObject::TGameObject(TScheduler& scheduler, std::uint8_t objectType, const Q
     }
     ListShapeEntries();
     const TFrameRow empty = EmptyRow();
-    queuedRows_.fill(empty);
-    currentRows_.fill(empty);
+    // Row 0 is read for the whole object's sequences even when it has no parts.
+    const auto rows = static_cast<std::size_t>(std::max(partCount_, 1));
+    queuedRows_.assign(rows, empty);
+    currentRows_.assign(rows, empty);
+    queuedPartInterval_.assign(rows, 0);
+    partPass_.assign(rows, 0);
+    partPosition_.assign(rows, 0);
+    partRelief_.assign(rows, false);
+    queuedPartRelief_.assign(rows, false);
+    partFrameCount_.assign(rows, 0);
+    stillFrames_.assign(rows, 0);
+    cells_.assign(rows, nullptr);
 
     partTimers_ = std::make_unique<std::unique_ptr<TThreadedTimer>[]>(static_cast<std::size_t>(partCount_));
     for (int p = 0; p < partCount_; ++p) {
@@ -87,9 +99,11 @@ void TGameObject::StartPartAnimation(int part, int interval, const TFrameRow& ro
     timer.SetEnabled(true);
 }
 
-void TGameObject::StartWholeAnimation(int interval, const TFrameRows& rows, bool queueIfBusy, bool repaintRelief) {
+void TGameObject::StartWholeAnimation(int interval, std::span<const TFrameRow> rows, bool queueIfBusy,
+                                      bool repaintRelief) {
+    const int given = static_cast<int>(std::min<std::size_t>(rows.size(), static_cast<std::size_t>(partCount_)));
     if ((wholeTimer_->Enabled() || AnyPartTimerRunning()) && queueIfBusy) {
-        for (int p = 0; p < partCount_; ++p) queuedRows_[p] = rows[p];
+        for (int p = 0; p < given; ++p) queuedRows_[p] = rows[p];
         queuedWholeInterval_ = interval;
         queuedWholeRelief_ = repaintRelief;
         wholeQueued_ = true;
@@ -100,11 +114,11 @@ void TGameObject::StartWholeAnimation(int interval, const TFrameRows& rows, bool
     wholeTimer_->SetInterval(interval);
     wholePosition_ = 0;
     wholePass_ = 0;
-    for (int p = 0; p < partCount_; ++p) currentRows_[p] = rows[p];
+    for (int p = 0; p < given; ++p) currentRows_[p] = rows[p];
     // The first end of a row met, scanning the parts in order, fixes the count for all.
     wholeFrameCount_ = kFrameRowPlayable;
     for (int p = 0; p < partCount_ && wholeFrameCount_ == kFrameRowPlayable; ++p) {
-        const int count = RowFrameCount(rows[p]);
+        const int count = RowFrameCount(currentRows_[p]);
         if (count < kFrameRowPlayable) wholeFrameCount_ = count;
     }
     wholeTimer_->SetEnabled(true);

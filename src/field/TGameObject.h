@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "definitions/SpriteConfiguration.h"
 #include "field/FieldTypes.h"
@@ -21,7 +23,7 @@ using TFrameRows = std::array<TFrameRow, kMaxObjectParts>;
 
 // Anything lying on the field: ship, mine or splash. Each part has its own timer, and one more
 // timer steps all parts in lockstep; sequences can be queued behind running ones. Every table is
-// sized at creation, so animating allocates nothing.
+// sized at creation to the object's own parts (at least one row), so animating allocates nothing.
 class TGameObject {
 public:
     // shapeText: "v0,v1,..." where vk = row * 10 + column of part k in the 10 x 10 box.
@@ -35,8 +37,9 @@ public:
 
     void StartPartAnimation(int part, int interval, const TFrameRow& row, bool queueIfBusy, bool repaintRelief,
                             bool makeMaster);
-    // rows holds one row per part; only the first PartCount() are used.
-    void StartWholeAnimation(int interval, const TFrameRows& rows, bool queueIfBusy, bool repaintRelief);
+    // rows holds a row per part; only the first PartCount() are used, and a part without one keeps
+    // the row it had.
+    void StartWholeAnimation(int interval, std::span<const TFrameRow> rows, bool queueIfBusy, bool repaintRelief);
     void StopPartAnimation(int part);
     void StopWholeAnimation();
 
@@ -98,28 +101,28 @@ private:
 
     std::uint8_t objectType_;
     std::unique_ptr<std::unique_ptr<TThreadedTimer>[]> partTimers_;
-    TFrameRows queuedRows_{};
-    std::array<int, kMaxObjectParts> queuedPartInterval_{};
+    std::vector<TFrameRow> queuedRows_;
+    std::vector<int> queuedPartInterval_;
     int queuedWholeInterval_ = 0;
-    std::array<int, kMaxObjectParts> partPass_{};
-    std::array<int, kMaxObjectParts> partPosition_{};
+    std::vector<int> partPass_;
+    std::vector<int> partPosition_;
     int wholePass_ = 0;
     int wholePosition_ = 0;
-    std::array<bool, kMaxObjectParts> partRelief_{};
-    std::array<bool, kMaxObjectParts> queuedPartRelief_{};
+    std::vector<bool> partRelief_;
+    std::vector<bool> queuedPartRelief_;
     bool wholeRelief_ = false;
     bool queuedWholeRelief_ = false;
     bool wholeQueued_ = false;
-    std::array<int, kMaxObjectParts> partFrameCount_{};
+    std::vector<int> partFrameCount_;
     int wholeFrameCount_ = 0;
     int masterPart_ = -1;
     QString name_;
     const TBitmapResource* frames_;
     std::unique_ptr<TThreadedTimer> wholeTimer_;
-    std::array<int, kMaxObjectParts> stillFrames_{};
-    TFrameRows currentRows_{};
+    std::vector<int> stillFrames_;
+    std::vector<TFrameRow> currentRows_;
     bool hidden_ = false;
-    std::array<TPoleCell*, kMaxObjectParts> cells_{};
+    std::vector<TPoleCell*> cells_;
     int frameInterval_;
     std::uint8_t orientation_ = 0;
     bool placed_ = false;

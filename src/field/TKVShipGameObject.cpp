@@ -1,5 +1,7 @@
 #include "field/TKVShipGameObject.h"
 
+#include <algorithm>
+
 #include "field/TPoleCell.h"
 
 namespace karvel {
@@ -12,7 +14,9 @@ TKVShipGameObject::TKVShipGameObject(TScheduler& scheduler, std::uint8_t objectT
     : TGameObject(scheduler, objectType, name, partCount, shapeText, buttonPicture, turnedButtonPicture, owner, frames,
                   kFrameInterval),
       state_(defaultState),
-      sprite_(sprite) {}
+      sprite_(sprite),
+      scratchRows_(static_cast<std::size_t>(std::max(PartCount(), 1))),
+      scratchStill_(static_cast<std::size_t>(std::max(PartCount(), 1))) {}
 
 TKVShipGameObject::~TKVShipGameObject() = default;
 

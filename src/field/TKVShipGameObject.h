@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "field/TGameObject.h"
 
@@ -49,9 +50,9 @@ private:
     std::uint8_t state_;
     std::array<std::uint8_t, kMaxObjectParts> partStates_{};
     TShipSpriteConfigurationParameters sprite_;
-    // Scratch rows, so a shot allocates nothing.
-    TFrameRows scratchRows_{};
-    std::array<int, kMaxObjectParts> scratchStill_{};
+    // Scratch rows, one per part, so a shot allocates nothing.
+    std::vector<TFrameRow> scratchRows_;
+    std::vector<int> scratchStill_;
 };
 
 }  // namespace karvel

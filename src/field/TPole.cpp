@@ -151,8 +151,8 @@ void TPole::ReadObjectBitmaps(const QString& path) {
             }
         }
         if (!sheet.bitmap)
-            sheet.bitmap = std::make_shared<TBitmapResource>(entries[i].name, cellWidth_, cellHeight_, skinFolder_,
-                                                             entries[i].maskColour);
+            sheet.bitmap = std::make_shared<TBitmapResource>(
+                TBitmapResource::FromFile(entries[i].name, sheet.path, cellWidth_, cellHeight_, entries[i].maskColour));
         objectBitmaps_[i] = sheet.bitmap;
         loaded.push_back(std::move(sheet));
     }

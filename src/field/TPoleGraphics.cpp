@@ -131,7 +131,12 @@ TPoleGraphics::TPoleGraphics(TFieldHost& host, const QImage& background, int cel
     if (width > kMaxSide || height > kMaxSide) width = height = 0;
     buffer_ = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
     if (buffer_.isNull()) return;
-    buffer_.fill(Qt::black);
+    // Black where the background does not reach; the usual field lies wholly on it.
+    QRect from;
+    QPoint to;
+    const bool covered = Clip(background, left, top, buffer_, 0, 0, width, height, from, to) && to.isNull() &&
+                         from.size() == buffer_.size();
+    if (!covered) buffer_.fill(Qt::black);
     if (!background.isNull()) {
         const QImage source =
             Is32Bit(background) ? background : background.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/GameError.h"
+#include "platform/TBmpPicture.h"
 
 namespace karvel {
 
@@ -17,7 +18,7 @@ QImage Cell(const QImage& picture, int index, int width) {
 
 QImage SpriteStrip::LoadPicture(const QString& path, int count) {
     QImage picture;
-    if (QFileInfo(path).isFile()) picture.load(path);
+    if (QFileInfo(path).isFile()) picture = TBmpPicture::Read(path);
     if (picture.isNull() || count < 1 || picture.width() < count) throw EFOpenError(path);
     // Skin pictures are opaque: transparency comes only from the key colour or the mask.
     return picture.convertToFormat(QImage::Format_RGB32);

@@ -32,12 +32,15 @@ public:
     // shows the message and returns false. A new background drops any saved overlay area: the panel
     // is no longer on it, and hiding it must not bring back the old skin.
     bool LoadBackground(const QString& path);
-    const QImage& GetBackground() const { return background_; }
+    const QImage& GetBackground() const { return Background(); }
 
     // The screen is sized to the drawing area; the pointer stays valid across a resize.
     void SetScreenSize(int width, int height);
-    QImage* Screen() { return &screen_; }
-    const QImage& ScreenImage() const { return screen_; }
+    QImage* Screen() { return &MadeScreen(); }
+    const QImage& ScreenImage() const { return MadeScreen(); }
+    // The same image for the drawing area to show, not made on its account: until something is
+    // drawn it may still be null, which the area shows black, as the blank screen is.
+    const QImage* ShownScreen() const { return &screen_; }
 
     // Copies the whole background to the screen.
     void RepaintAll();
@@ -62,13 +65,21 @@ public:
     const QString& Hint() const { return hint_; }
 
 private:
+    // Both images start black at the size given to the constructor, and each is made only when
+    // first needed: a skin replaces the background and resizes the screen before anything is drawn.
+    QImage& MadeScreen(bool black = true) const;
+    QImage& Background() const;
+    QRect ScreenRect() const;
     void CopyToScreen(const QRect& rect);
     void Changed(const QRect& rect);
 
     TDrawingArea* area_;
     std::function<void(const QString&)> showMessage_;
-    QImage screen_;
-    QImage background_;
+    mutable QImage screen_;
+    mutable QImage background_;
+    // The size of a black image not made yet; invalid once it is made.
+    mutable QSize unmadeScreen_;
+    mutable QSize unmadeBackground_;
     std::optional<QImage> savedArea_;
     int savedLeft_ = 0;
     int savedTop_ = 0;

@@ -166,3 +166,36 @@ TEST_F(MainGraphics, ScreenPointerSurvivesAResize) {
     EXPECT_EQ(screen->size(), QSize(40, 30));
     EXPECT_EQ(Screen(0, 0), kBlue);  // what was shown stays until the next repaint
 }
+
+TEST_F(MainGraphics, TheSurfaceIsBlackUntilTheSkinFillsItAtWhateverSizeItTakes) {
+    // As stored, so that a pixel never written (not even with its opaque alpha) shows.
+    auto raw = [](const QImage& image, int x, int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    };
+    const QRgb black = qRgb(0, 0, 0);
+    TMainGraphics fresh(&area, 10, 20);
+    EXPECT_EQ(fresh.ShownScreen(), fresh.Screen());
+    EXPECT_EQ(fresh.GetBackground().size(), QSize(20, 10));
+    EXPECT_EQ(raw(fresh.GetBackground(), 19, 9), black);
+    EXPECT_EQ(fresh.ScreenImage().size(), QSize(20, 10));
+    EXPECT_EQ(raw(fresh.ScreenImage(), 0, 0), black);
+
+    // Resized before anything is drawn, then given a background smaller than the screen.
+    TMainGraphics skinned(&area, 10, 20);
+    area.changed.clear();
+    skinned.SetScreenSize(30, 12);
+    EXPECT_EQ(area.changed, std::vector<QRect>{QRect(0, 0, 30, 12)});
+    ASSERT_TRUE(skinned.LoadBackground(blueFile));
+    skinned.RepaintAll();
+    EXPECT_EQ(skinned.ScreenImage().size(), QSize(30, 12));
+    EXPECT_EQ(Rgb(skinned.ScreenImage(), 19, 9), kBlue);
+    EXPECT_EQ(raw(skinned.ScreenImage(), 20, 0), black);
+    EXPECT_EQ(raw(skinned.ScreenImage(), 0, 11), black);
+
+    // A screen shrunk and grown again keeps what it showed and is black where it grew.
+    skinned.SetScreenSize(10, 5);
+    skinned.SetScreenSize(25, 8);
+    EXPECT_EQ(Rgb(skinned.ScreenImage(), 9, 4), kBlue);
+    EXPECT_EQ(raw(skinned.ScreenImage(), 10, 4), black);
+    EXPECT_EQ(raw(skinned.ScreenImage(), 0, 5), black);
+}

@@ -38,6 +38,36 @@ TEST(TBitmapResource, CutsLeftToRightThenTopToBottom) {
     EXPECT_TRUE(square.Frame(-1).isNull());
 }
 
+TEST(TBitmapResource, RowsAndColumnsAreRoundedAndAFramePastTheSheetIsClear) {
+    DefinitionFolder dir;
+    dir.WriteBmp("wide", Sheet(80, 47));  // 2.5 frames across, 1.47 down
+    dir.WriteBmp("narrow", Sheet(79, 48));
+    const struct {
+        const char* name;
+        int columns, rows;
+    } cases[] = {{"wide", 3, 1}, {"narrow", 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBitmapResource sheet(QString::fromLatin1(c.name), 32, 32, dir.Path(), 0);
+        EXPECT_EQ(sheet.Columns(), c.columns);
+        EXPECT_EQ(sheet.Rows(), c.rows);
+        ASSERT_EQ(sheet.Count(), c.columns * c.rows);
+        // The last frame starts inside the sheet and is transparent where the sheet ends.
+        const QImage& last = sheet.Frame(sheet.Count() - 1);
+        ASSERT_EQ(last.size(), QSize(32, 32));
+        EXPECT_EQ(qAlpha(last.pixel(2, 2)), 255);
+        EXPECT_EQ(last.pixel(31, 31), 0u);
+    }
+    // A frame kept by value stays good after its sheet is gone.
+    QImage kept;
+    {
+        const TBitmapResource row(QStringLiteral("wide"), 32, 32, dir.Path(), 0);
+        kept = row.Frame(1);
+    }
+    // Read here rather than through Qt, so that the sanitizer build sees a read of freed pixels.
+    EXPECT_EQ(reinterpret_cast<const QRgb*>(kept.constScanLine(5))[5], qRgb(10, 0, 0));
+}
+
 TEST(TBitmapResource, MaskColourBecomesTransparentAndZeroDrawsEveryPixel) {
     DefinitionFolder dir;
     dir.WriteBmp("row", Sheet(96, 32));

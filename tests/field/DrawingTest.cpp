@@ -178,3 +178,28 @@ TEST(PoleGraphics, CellAtAndPaintCell) {
     EXPECT_EQ(host.changed.back(), QRect(30, 18, 8, 8));
     EXPECT_EQ(host.screen.pixel(31, 19), graphics.Buffer().pixel(33, 25));
 }
+
+TEST(PoleGraphics, BufferIsBlackWhereTheBackgroundEnds) {
+    FakeHost host;
+    QImage background(60, 40, QImage::Format_RGB32);
+    background.fill(qRgb(5, 6, 7));
+    const QRgb black = qRgb(0, 0, 0), sea = qRgb(5, 6, 7);
+    // A 4 x 2 grid of 10 x 10 cells (40 x 20) with its top-left corner at (left, top) of the background.
+    const struct {
+        int left, top;
+        bool nullBackground;
+        QRgb topLeft, bottomRight;
+    } cases[] = {
+        {10, 10, false, sea, sea},    // wholly on the background
+        {30, 30, false, sea, black},  // past its right and bottom edges
+        {-5, -5, false, black, sea},  // before its top-left corner
+        {0, 0, true, black, black},   // no background at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1,%2").arg(c.left).arg(c.top).toStdString());
+        const TPoleGraphics graphics(host, c.nullBackground ? QImage() : background, 10, 10, c.top, c.left, 2, 4);
+        ASSERT_EQ(graphics.Buffer().size(), QSize(40, 20));
+        EXPECT_EQ(graphics.Buffer().pixel(0, 0), c.topLeft);
+        EXPECT_EQ(graphics.Buffer().pixel(39, 19), c.bottomRight);
+    }
+}
