@@ -12,6 +12,7 @@
 #include "app/TMainForm.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TQtScheduler.h"
+#include "platform/TMemoryPolicy.h"
 #include "platform/TQuitSignals.h"
 #include "platform/TStartupTrace.h"
 
@@ -25,6 +26,7 @@ void Print(std::FILE* stream, const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    karvel::TMemoryPolicy::Apply();
     using karvel::TCommandLine;
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
