@@ -11,8 +11,8 @@
 #include "app/TCommandLine.h"
 #include "app/TMainForm.h"
 #include "platform/HandlerGuard.h"
-#include "platform/TQtScheduler.h"
 #include "platform/TMemoryPolicy.h"
+#include "platform/TQtScheduler.h"
 #include "platform/TQuitSignals.h"
 #include "platform/TStartupTrace.h"
 
