@@ -40,7 +40,9 @@ void TInformationForm::keyPressEvent(QKeyEvent* event) {
 void TInformationForm::ApplySkin(const TInformationSkin& skin) {
     ApplyFrame(skin.frame);
     const bool haveIcons = QFileInfo(skin.iconsFile).isFile();
-    if (haveIcons) iconStrip_ = TSkinPicture::Open(skin.iconsFile);
+    // A skin without a strip shows none, not the previous skin's.
+    iconStrip_ = haveIcons ? TSkinPicture::Open(skin.iconsFile) : TSkinPicture();
+    if (!haveIcons) infoImage_->clear();
     const QSize strip = iconStrip_.Size();
     infoImage_->setGeometry(skin.iconPlace.x(), skin.iconPlace.y(), strip.width() / kIconCells, strip.height());
     infoLabel_->ApplySkin(skin.text);

@@ -304,6 +304,13 @@ TEST(InformationForm, StripShowsFromItsLeftEdgeUntilTheFirstMessage) {
     EXPECT_EQ(form.InfoImage()->grab().toImage().pixelColor(5, 5), SkinFiles::IconColour(0));
     form.Prepare("x", 4, false);
     EXPECT_EQ(form.InfoImage()->grab().toImage().pixelColor(5, 5), SkinFiles::IconColour(4));
+    // The next skin has no strip: nothing of this one stays, shown or waiting.
+    TInformationSkin plain = files.Information();
+    plain.iconsFile = files.Path("none2.bmp");
+    form.ApplySkin(plain);
+    form.Prepare("y", 2, false);
+    EXPECT_TRUE(form.InfoImage()->pixmap().isNull());
+    EXPECT_TRUE(form.IconStrip().isNull());
     SetShapeMessageHandler({});
 }
 
